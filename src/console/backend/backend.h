@@ -1,0 +1,88 @@
+// The seam between the console and the outside world. Every back end (terminal, headless)
+// implements this interface and nothing else touches a terminal, a clock, a speaker,
+// a printer or a process.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/text_screen.h"
+
+namespace tarnex {
+
+// A key as the keyboard reports it: a character (ch 1-255), or an extended key (ch 0)
+// with its PC scan code.
+struct KeyEvent {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+  bool extended() const { return ch == 0; }
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// Scan codes the console itself acts on.
+constexpr uint8_t kScanF1 = 59;
+constexpr uint8_t kScanF10 = 68;
+constexpr uint8_t kScanF11 = 133;
+constexpr uint8_t kScanF12 = 134;  // the "Print Screen" key of this platform
+
+struct LocalTime {
+  int year = 2000;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;   // 0..23
+  int minute = 0;
+  int second = 0;
+};
+
+// How a program is started by RunProgram.
+struct ProgramRequest {
+  std::vector<std::string> argv;          // argv[0] is looked up on PATH; never a shell string
+  std::vector<std::string> extra_env;     // "NAME=value" entries added to the environment
+  bool capture_output = false;            // collect standard output (and error) instead of showing it
+  std::string standard_input;             // fed to the program when feed_input is set
+  bool feed_input = false;
+};
+
+struct ProgramResult {
+  int status = -1;        // exit status; -1 when the program could not be started
+  std::string output;     // standard output and error when captured
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the text screen and cursor. Called by the console before it waits for a key and
+  // only when cells changed; must not block beyond writing to the display.
+  virtual void Present(const TextScreen& screen) = 0;
+
+  // Waits at most timeout_ms (0: only what is already waiting) for one key. Returns nothing
+  // when none came. Must sleep while it waits, never spin.
+  virtual std::optional<KeyEvent> ReadKey(int timeout_ms) = 0;
+
+  // The bell; returns at once.
+  virtual void Bell() = 0;
+
+  // Starts a tone of freq_hz lasting duration_ms, or does nothing where tones cannot sound.
+  // Returns at once; the console does the waiting.
+  virtual void Tone(int freq_hz, int duration_ms) = 0;
+
+  // Local wall-clock time.
+  virtual LocalTime Now() = 0;
+
+  // Milliseconds from an arbitrary start, never going back.
+  virtual int64_t MonotonicMs() = 0;
+
+  // Sleeps duration_ms.
+  virtual void Sleep(int duration_ms) = 0;
+
+  // Runs a program, handing it the terminal unless output is captured, and restores the
+  // display afterwards (the next Present repaints every cell). Blocks until it ends.
+  virtual ProgramResult RunProgram(const ProgramRequest& request) = 0;
+
+  // Sends UTF-8 text to the printer spooler. Returns 0, or 24 (time-out) / 25 (fault).
+  virtual int Print(const std::string& utf8_text) = 0;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,137 @@
+// The screen services: text screen, keys, sound, printer, clock, system. Programs use only
+// these operations; the Backend behind them does the real input and output.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend/backend.h"
+#include "console/cp437.h"
+#include "console/text_screen.h"
+
+namespace tarnex {
+
+// One item of WriteText / WriteLine. Texts held in std::string are CP437 bytes; a C string
+// literal is UTF-8 source text and is converted, so "▒" in code writes code 177.
+struct Item {
+  enum class Kind { kText, kNumber, kInteger, kZone, kTab, kBlanks };
+  Kind kind = Kind::kText;
+  std::string text;
+  float number = 0;
+  int n = 0;
+
+  Item(std::string cp437_text) : text(std::move(cp437_text)) {}  // NOLINT: implicit on purpose
+  Item(const char* utf8_literal) : text(Cp437(utf8_literal)) {}  // NOLINT
+};
+Item Num(float value);      // NumberText, then one blank
+Item Num(int value);        // an integer's NumberText, then one blank
+inline Item Num(double value) { return Num(static_cast<float>(value)); }
+Item Zone();                // to the next 14-column print zone
+Item Tab(int column);       // to that column (next line when already beyond it)
+Item Blanks(int count);
+
+enum class ScrollDirection { kUp, kDown };
+
+class Console {
+ public:
+  explicit Console(Backend& backend);
+
+  Backend& backend() { return backend_; }
+  const TextScreen& screen() const { return screen_; }
+
+  // ---- Text screen -------------------------------------------------------------------
+  // Row or column 0 keeps the current one.
+  void SetCursor(int row, int column);
+  void SetCursor(int row, int column, bool visible, int first_scan_line, int last_scan_line);
+  void ShowCursor(bool visible);
+  int CursorRow() const { return screen_.cursor.row; }
+  int CursorColumn() const { return screen_.cursor.column; }
+
+  void WriteText(std::initializer_list<Item> items);
+  void WriteLine(std::initializer_list<Item> items = {});
+  void WriteText(const Item& item) { WriteText({item}); }
+  void WriteLine(const Item& item) { WriteLine({item}); }
+
+  void SetColours(int foreground, int background);
+  int Foreground() const { return foreground_; }
+  int Background() const { return background_; }
+  uint8_t CurrentAttribute() const { return MakeAttribute(foreground_, background_); }
+
+  void ClearScreen();
+  void SetTextWindow(int top, int bottom);
+  int WindowTop() const { return window_top_; }
+  int WindowBottom() const { return window_bottom_; }
+
+  uint8_t CellAttribute(int row, int column) const;
+  uint8_t CellCharacter(int row, int column) const;
+  void PaintCells(int row, int column, const std::vector<Cell>& cells);
+
+  // Top-left corner at the cursor. Nothing is saved when width x height exceeds 2000.
+  void SaveRect(int width, int height);
+  void RestoreRect(int width, int height);
+
+  // Style 0 no border, 1 "┌─┐│└┘", 2 "╔═╗║╚╝", 3 "╒═╕│╘╛", 4 "╓─╖║╙╜", 5+ "██████".
+  void DrawFrame(int width, int height, int style, uint8_t interior_attr, uint8_t border_attr);
+
+  void ScrollRect(ScrollDirection direction, uint8_t attr, int top, int left, int bottom,
+                  int right, int rows);
+
+  // ---- Keys ---------------------------------------------------------------------------
+  // "" when no key waits, one character, or NUL and the scan code of an extended key.
+  // Waits a few tens of milliseconds when nothing is pending, so polling loops stay idle.
+  std::string PollKey();
+  // One character; an extended key gives NUL now and its scan code on the next call.
+  char WaitKey();
+  // 0, or the first waiting key (character code, or 1000 + scan code); discards the rest.
+  int PollKeyCode();
+  // F1..F10 deliver `text` as typed characters from then on; empty text removes the binding.
+  void BindFunctionKey(int n, std::string cp437_text);
+
+  // ---- Sound ----------------------------------------------------------------------------
+  void Beep();
+  void Tone(int freq_hz, double ticks);  // 18.2 ticks a second; waits until it ends
+  void PlayNotes(std::string_view notes);
+
+  // ---- Printer, system --------------------------------------------------------------------
+  // Returns 0 or the failure number (24, 25).
+  int PrinterWrite(std::initializer_list<Item> items, bool line_end);
+  // Runs a program on the restored terminal; the screen is repainted afterwards.
+  ProgramResult RunShellCommand(const ProgramRequest& request);
+  std::string CurrentTime();       // "HH:MM:SS"
+  std::string CurrentDate();       // "MM-DD-YYYY"
+  std::string CurrentDirectory();  // absolute path with a closing "/" ("/" for the root)
+  void PauseSeconds(int seconds);  // ends early on a key, which stays unread
+  void SeedRandom(double seed);
+  float RandomFraction();
+
+  // Milliseconds a poll waits when nothing is pending.
+  static constexpr int kPollWaitMs = 25;
+
+ private:
+  void PutChar(uint8_t ch);
+  void LineEnd();
+  void WriteItem(const Item& item);
+  void FetchKeys(int timeout_ms);
+  void Accept(const KeyEvent& key);
+  void SaveScreenToFile();
+  void Present();
+  void Touch() { dirty_ = true; }
+
+  Backend& backend_;
+  TextScreen screen_;
+  int foreground_ = 7;
+  int background_ = 0;
+  int window_top_ = 1;
+  int window_bottom_ = 25;
+  std::vector<Cell> save_buffer_;
+  std::deque<uint8_t> keys_;
+  std::string bindings_[10];
+  bool dirty_ = true;
+  std::mt19937 random_{20261222u};
+};
+
+}  // namespace tarnex

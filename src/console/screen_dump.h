@@ -1,0 +1,14 @@
+// Text dumps of the screen, for scripts, tests and the Print Screen key.
+#pragma once
+#include <string>
+
+#include "console/text_screen.h"
+
+namespace tarnex {
+
+// The screen as 25 lines of UTF-8 text, trailing blanks kept.
+std::string ScreenText(const TextScreen& screen);
+// The attributes as 25 lines of 80 two-digit hexadecimal bytes separated by blanks.
+std::string ScreenAttributes(const TextScreen& screen);
+
+}  // namespace tarnex

@@ -1,0 +1,14 @@
+// Everything that lives for the whole run, owned by main and passed by reference. Each
+// subsystem keeps its own record here; a test makes a fresh Session in one line.
+#pragma once
+
+#include "console/faults.h"
+
+namespace tarnex {
+
+struct Session {
+  // The shared last-error code of every program.
+  FaultTrap faults;
+};
+
+}  // namespace tarnex
