@@ -83,6 +83,12 @@ class Backend {
 
   // Sends UTF-8 text to the printer spooler. Returns 0, or 24 (time-out) / 25 (fault).
   virtual int Print(const std::string& utf8_text) = 0;
+
+  // Directories, besides the current one, where the program's installed data files are
+  // looked for (help files), in order.
+  virtual std::vector<std::string> DataDirectories() { return {}; }
+
+  // Graphics presentation joins here with the plotting screens.
 };
 
 }  // namespace tarnex

@@ -1,0 +1,55 @@
+// Option bars and prompts shared by every program screen: items with one hot letter, key
+// choosers, the status and key-legend line (row 25) and the message window (rows 20-24).
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace tarnex {
+
+// Draws an item string: 2-digit row, 2-digit column, 2-digit hot-letter index (00: none),
+// then the label. Colours are 7 on 0 afterwards.
+void DrawItem(Console& console, std::string_view item);
+
+// Waits for a key whose upper case is in `keys`, or a navigation key that `navigation`
+// allows ("E" Esc, "N" Enter, "U" Up, "D" Down, "R" Right, "L" Left); Ctrl+Left and
+// Ctrl+Right are always accepted. Other keys beep. Returns the upper-cased character, 27, 13,
+// 72/80/77/75 for the arrows, 115/116 for Ctrl+Left/Right.
+char ChooseKey(Console& console, std::string_view navigation, std::string_view keys);
+
+// Waits for one of the characters of `keys` (compared in upper case); returns it upper-cased.
+char ChooseFrom(Console& console, std::string_view keys);
+
+// 1-9 for the digits, 9 for Enter (the digit is written at the cursor with a line end),
+// 10 for Esc.
+int ChooseRegister(Console& console);
+
+// "1".."10" for F1..F10; "\x1b" for Esc when `esc_allowed`.
+std::string ChooseFunctionKey(Console& console, bool esc_allowed);
+
+// Discards keys already waiting, then waits for one key and discards it.
+void WaitAnyKey(Console& console);
+
+// Row 25 filled with the fill text's first character in colour_a on colour_b, the text
+// centred on it; the text window becomes rows 20-24 and the colours 7 on 0.
+void StatusLine(Console& console, std::string_view text, int colour_a, int colour_b,
+                std::string_view fill);
+
+// Row 25 filled with ▒ in blue on grey and the text centred in the same colours.
+void KeyLegend(Console& console, std::string_view text);
+
+void FillBox(Console& console, int top, int left, int width, int height, int background,
+             int foreground, uint8_t fill);
+
+// 80 blanks in 7 on 0 on each of rows 20-24.
+void ClearMessageRows(Console& console);
+
+// The text at (row, column) in the current colours, or centred (column -1) in 7 on 0;
+// an empty text writes 80 blanks in 7 on 0 from the position.
+void ShowMessage(Console& console, int row, int column, std::string_view text);
+
+int CellForeground(const Console& console, int row, int column);
+int CellBackground(const Console& console, int row, int column);
+
+}  // namespace tarnex
