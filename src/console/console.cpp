@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/files.h"
 #include "console/number_text.h"
 
 namespace tarnex {
@@ -277,6 +278,7 @@ void Console::Accept(const KeyEvent& key) {
 }
 
 void Console::FetchKeys(int timeout_ms) {
+  PrinterFlush();  // a report is complete once the program waits for the user
   Present();
   if (auto key = backend_.ReadKey(timeout_ms)) {
     Accept(*key);
@@ -385,31 +387,27 @@ void Console::PlayNotes(std::string_view notes) {
 // ---- Printer, system ---------------------------------------------------------------------
 
 int Console::PrinterWrite(std::initializer_list<Item> items, bool line_end) {
-  // Format through a scratch console line so numbers and zones print as on the screen.
-  std::string text;
-  int column = 1;
-  for (const Item& item : items) {
-    std::string part;
-    switch (item.kind) {
-      case Item::Kind::kText: part = item.text; break;
-      case Item::Kind::kNumber: part = NumberText(item.number) + " "; break;
-      case Item::Kind::kInteger: part = NumberText(item.n) + " "; break;
-      case Item::Kind::kZone: {
-        int next = ((column - 1) / 14 + 1) * 14 + 1;
-        part = std::string(static_cast<size_t>(next - column), ' ');
-        break;
-      }
-      case Item::Kind::kTab:
-        if (item.n > column) part = std::string(static_cast<size_t>(item.n - column), ' ');
-        break;
-      case Item::Kind::kBlanks: part = std::string(static_cast<size_t>(std::max(0, item.n)), ' ');
-    }
-    text += part;
-    column += static_cast<int>(part.size());
+  if (!print_job_open_) {
+    if (int failure = backend_.PrinterStatus()) return failure;
+    print_job_open_ = true;
   }
-  std::string utf8 = Cp437ToUtf8(text);
-  if (line_end) utf8 += "\n";
-  return backend_.Print(utf8);
+  print_job_ += FormatItems(items, printer_column_);
+  if (line_end) {
+    print_job_ += '\n';
+    printer_column_ = 1;
+  }
+  return 0;
+}
+
+int Console::PrinterFlush() {
+  if (!print_job_open_) return 0;
+  std::string job = Cp437TextToUtf8(print_job_);
+  print_job_.clear();
+  print_job_open_ = false;
+  printer_column_ = 1;
+  if (job.empty()) return 0;
+  if (job.back() != '\n') job += '\n';
+  return backend_.Print(job);
 }
 
 ProgramResult Console::RunShellCommand(const ProgramRequest& request) {

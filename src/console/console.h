@@ -97,8 +97,11 @@ class Console {
   void PlayNotes(std::string_view notes);
 
   // ---- Printer, system --------------------------------------------------------------------
-  // Returns 0 or the failure number (24, 25).
+  // Adds a line (or part of one) to the print job; returns 0 or the failure number (24, 25).
+  // A job's first write asks whether the printer is there; the job is sent as a whole when
+  // the program next waits for a key, or at PrinterFlush.
   int PrinterWrite(std::initializer_list<Item> items, bool line_end);
+  int PrinterFlush();
   // Runs a program on the restored terminal; the screen is repainted afterwards.
   ProgramResult RunShellCommand(const ProgramRequest& request);
   std::string CurrentTime();       // "HH:MM:SS"
@@ -132,6 +135,9 @@ class Console {
   std::string bindings_[10];
   bool dirty_ = true;
   std::mt19937 random_{20261222u};
+  std::string print_job_;  // CP437 text not yet sent
+  bool print_job_open_ = false;
+  int printer_column_ = 1;
 };
 
 }  // namespace tarnex

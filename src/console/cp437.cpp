@@ -102,4 +102,16 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() * 2);
+  for (char c : cp437) {
+    if (c == '\t' || c == '\n' || c == '\f' || c == '\r')
+      out += c;
+    else
+      AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  }
+  return out;
+}
+
 }  // namespace tarnex

@@ -19,6 +19,10 @@ std::string Cp437(std::string_view utf8);
 // CP437 bytes to UTF-8, for logs, dumps and the terminal.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// As Cp437ToUtf8, but tab, line feed, form feed and carriage return stay control
+// characters: for text streams (printer, files) rather than screen cells.
+std::string Cp437TextToUtf8(std::string_view cp437);
+
 // Appends the UTF-8 encoding of one code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

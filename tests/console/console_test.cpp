@@ -224,7 +224,7 @@ TEST_F(ConsoleTest, PauseSecondsEndsOnAKeyAndLeavesItUnread) {
 
 TEST_F(ConsoleTest, PlayNotesTakesItsTempo) {
   console.PlayNotes("o3 a4 c8");
-  ASSERT_EQ(backend.log().size(), 2u);
+  ASSERT_EQ(backend.log().size(), 2u) << backend.log()[0];
   EXPECT_EQ(backend.log()[0], "tone 440 500");
   EXPECT_EQ(backend.log()[1], "tone 262 250");
 }
@@ -242,10 +242,18 @@ TEST_F(ConsoleTest, RandomFractionStaysBelowOneAndReseeds) {
 }
 
 TEST_F(ConsoleTest, PrinterFailuresAreReported) {
-  EXPECT_EQ(console.PrinterWrite({"Reg#", Num(1), Zone(), "x"}, true), 0);
-  EXPECT_EQ(backend.log().back(), "print Reg# 1        x");
+  EXPECT_EQ(console.PrinterWrite({"Reg#", Num(1)}, false), 0);
+  EXPECT_EQ(console.PrinterWrite({Zone(), "x"}, true), 0);
+  EXPECT_EQ(console.PrinterWrite({"µ", Tab(4), "y"}, true), 0);
+  EXPECT_TRUE(backend.log().empty());  // one job, sent when the program waits
+  console.PollKey();
+  ASSERT_EQ(backend.log().size(), 2u) << backend.log()[0];
+  EXPECT_EQ(backend.log()[0], "print Reg# 1        x");
+  EXPECT_EQ(backend.log()[1], "print µ  y");
   backend.SetPrinterFailure(25);
   EXPECT_EQ(console.PrinterWrite({"y"}, true), 25);
+  backend.SetPrinterFailure(24);
+  EXPECT_EQ(console.PrinterWrite({"y"}, true), 24);
 }
 
 TEST_F(ConsoleTest, ScreenDumpShowsCp437AsUnicode) {

@@ -81,7 +81,10 @@ class Backend {
   // display afterwards (the next Present repaints every cell). Blocks until it ends.
   virtual ProgramResult RunProgram(const ProgramRequest& request) = 0;
 
-  // Sends UTF-8 text to the printer spooler. Returns 0, or 24 (time-out) / 25 (fault).
+  // Whether a printer can take a job now: 0, or 24 (no answer in time) / 25 (fault, none).
+  virtual int PrinterStatus() = 0;
+
+  // Sends one print job of UTF-8 text to the printer spooler. Returns 0, or 24 / 25.
   virtual int Print(const std::string& utf8_text) = 0;
 
   // Directories, besides the current one, where the program's installed data files are

@@ -162,10 +162,18 @@ ProgramResult HeadlessBackend::RunProgram(const ProgramRequest& request) {
 }
 
 int HeadlessBackend::Print(const std::string& utf8_text) {
-  std::string text = utf8_text;
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  log_.push_back((printer_failure_ ? "print failed " : "print ") + text);
-  return printer_failure_;
+  if (printer_failure_) {
+    log_.push_back("print failed");
+    return printer_failure_;
+  }
+  size_t start = 0;
+  while (start < utf8_text.size()) {
+    size_t end = utf8_text.find('\n', start);
+    if (end == std::string::npos) end = utf8_text.size();
+    log_.push_back("print " + utf8_text.substr(start, end - start));
+    start = end + 1;
+  }
+  return 0;
 }
 
 }  // namespace tarnex

@@ -41,7 +41,7 @@ class HeadlessBackend : public Backend {
   void SetEndAfterIdlePolls(int polls) { end_after_idle_polls_ = polls; }
 
   // What the program printed, rang, played and ran, one line each ("beep", "tone 600 165",
-  // "print <text>", "run <argv...>").
+  // "print <line>" for each line of a job, "run <argv...>").
   const std::vector<std::string>& log() const { return log_; }
   void ClearLog() { log_.clear(); }
   int presents() const { return presents_; }
@@ -63,6 +63,7 @@ class HeadlessBackend : public Backend {
   void Sleep(int duration_ms) override { Advance(duration_ms); }
   ProgramResult RunProgram(const ProgramRequest& request) override;
   int Print(const std::string& utf8_text) override;
+  int PrinterStatus() override { return printer_failure_; }
 
  private:
   struct Pending {

@@ -1,0 +1,158 @@
+#include "console/files.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "console/number_text.h"
+
+namespace tarnex {
+
+bool IsBareFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+
+std::string FormatItems(std::initializer_list<Item> items, int& column) {
+  std::string text;
+  for (const Item& item : items) {
+    std::string part;
+    switch (item.kind) {
+      case Item::Kind::kText: part = item.text; break;
+      case Item::Kind::kNumber: part = NumberText(item.number) + " "; break;
+      case Item::Kind::kInteger: part = NumberText(item.n) + " "; break;
+      case Item::Kind::kZone: {
+        int next = ((column - 1) / 14 + 1) * 14 + 1;
+        part = std::string(static_cast<size_t>(next - column), ' ');
+        break;
+      }
+      case Item::Kind::kTab:
+        if (item.n > column) part = std::string(static_cast<size_t>(item.n - column), ' ');
+        break;
+      case Item::Kind::kBlanks: part = std::string(static_cast<size_t>(std::max(0, item.n)), ' ');
+    }
+    text += part;
+    column += static_cast<int>(part.size());
+  }
+  return text;
+}
+
+namespace {
+int OpenFailure() { return errno == ENOENT ? 53 : 71; }
+}  // namespace
+
+int TextInput::Open(const std::string& name) {
+  data_.clear();
+  pos_ = 0;
+  if (!IsBareFileName(name)) return 5;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return OpenFailure();
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (in.bad()) return 71;
+  data_ = all.str();
+  return 0;
+}
+
+bool TextInput::ReadItem(std::string& item) {
+  item.clear();
+  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+  if (pos_ >= data_.size()) return false;
+  if (data_[pos_] == '"') {
+    ++pos_;
+    while (pos_ < data_.size() && data_[pos_] != '"' && data_[pos_] != '\n' &&
+           data_[pos_] != '\r')
+      item += data_[pos_++];
+    if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;
+    while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+  } else {
+    while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\n' &&
+           data_[pos_] != '\r')
+      item += data_[pos_++];
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+  }
+  // One separator: a comma, or a line end (CR LF or LF).
+  if (pos_ < data_.size() && data_[pos_] == ',') {
+    ++pos_;
+  } else {
+    if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  }
+  return true;
+}
+
+bool TextInput::ReadNumber(float& value, int* failure) {
+  std::string item;
+  if (!ReadItem(item)) return false;
+  value = ParseNumber(item, failure);
+  return true;
+}
+
+bool TextInput::ReadLine(std::string& line) {
+  line.clear();
+  if (pos_ >= data_.size()) return false;
+  while (pos_ < data_.size() && data_[pos_] != '\n' && data_[pos_] != '\r') line += data_[pos_++];
+  if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
+  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  return true;
+}
+
+int TextOutput::Open(const std::string& name) {
+  if (file_) Close();
+  if (!IsBareFileName(name)) return 5;
+  file_ = std::fopen(name.c_str(), "wb");
+  column_ = 1;
+  failed_ = false;
+  return file_ ? 0 : 71;
+}
+
+void TextOutput::Write(std::initializer_list<Item> items) {
+  if (!file_) return;
+  std::string text = FormatItems(items, column_);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+}
+
+void TextOutput::WriteLine(std::initializer_list<Item> items) {
+  Write(items);
+  if (file_ && std::fputs("\r\n", file_) < 0) failed_ = true;
+  column_ = 1;
+}
+
+int TextOutput::Close() {
+  if (!file_) return 0;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return failed_ ? 71 : 0;
+}
+
+TextOutput::~TextOutput() { Close(); }
+
+int BinaryInput::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return OpenFailure();
+  if (std::fseek(file_, 0, SEEK_END) != 0) return 71;
+  size_ = std::ftell(file_);
+  if (size_ < 0) return 71;
+  return 0;
+}
+
+size_t BinaryInput::ReadAt(int64_t offset, size_t count, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!file_ || offset < 0 || offset > size_) return 0;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  out.resize(count);
+  size_t got = std::fread(out.data(), 1, count, file_);
+  out.resize(got);
+  return got;
+}
+
+void BinaryInput::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  size_ = 0;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,74 @@
+// Files in the current directory, in the three modes the programs use: sequential text input,
+// sequential text output and binary reading. Each command opens, uses and closes its file.
+// Failures are the program's failure numbers: 53 file not found, 71 disk not ready (the
+// directory or device cannot be used), 5 for a name that cannot name a file here.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace tarnex {
+
+// A bare file name (no directory part): the programs only ever name files in the current
+// directory, and a typed name must not reach anywhere else.
+bool IsBareFileName(const std::string& name);
+
+// Items as WriteText lays them out, starting at `column` (1-based), which is advanced.
+std::string FormatItems(std::initializer_list<Item> items, int& column);
+
+// Sequential text input: items separated by commas or line ends; an item that starts with a
+// quote runs to the closing quote and may hold commas. LF or CR LF line ends.
+class TextInput {
+ public:
+  // 0, or 53 when the file is missing, 71 when it cannot be read, 5 for a name with a path.
+  int Open(const std::string& name);
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  // The next item, blanks around it removed (not inside quotes). False at the end of the file.
+  bool ReadItem(std::string& item);
+  // The next item read as a number (0 when it holds none); false at the end of the file.
+  bool ReadNumber(float& value, int* failure = nullptr);
+  // The rest of the current line, without its line end. False at the end of the file.
+  bool ReadLine(std::string& line);
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+// Sequential text output, CR LF line ends; the file is written when Close() is called.
+class TextOutput {
+ public:
+  // 0, or 71 when the file cannot be created, 5 for a name with a path.
+  int Open(const std::string& name);
+  void Write(std::initializer_list<Item> items);
+  void WriteLine(std::initializer_list<Item> items = {});
+  // 0, or 71 when writing failed.
+  int Close();
+  ~TextOutput();
+
+ private:
+  std::FILE* file_ = nullptr;
+  int column_ = 1;
+  bool failed_ = false;
+};
+
+// Binary reading with positioning.
+class BinaryInput {
+ public:
+  int Open(const std::string& path);  // any path: the help files live beside the program too
+  int64_t Size() const { return size_; }
+  // Reads up to `count` bytes at `offset`; returns the bytes read (fewer at the end).
+  size_t ReadAt(int64_t offset, size_t count, std::vector<uint8_t>& out);
+  void Close();
+  ~BinaryInput() { Close(); }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int64_t size_ = 0;
+};
+
+}  // namespace tarnex

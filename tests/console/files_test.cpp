@@ -1,0 +1,103 @@
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarnex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tarnex-files-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(FilesTest, ItemsAreSeparatedByCommasAndLineEndsAndQuotesKeepCommas) {
+  Put("DATA", " 1.5 , -2\r\n\"a, b\" ,x y \n\"open\n,\n7");
+  TextInput in;
+  ASSERT_EQ(in.Open("DATA"), 0);
+  std::vector<std::string> items;
+  std::string item;
+  while (in.ReadItem(item)) items.push_back(item);
+  const std::vector<std::string> expected = {"1.5", "-2", "a, b", "x y", "open", "", "", "7"};
+  EXPECT_EQ(items, expected);
+}
+
+TEST_F(FilesTest, NumbersAndLinesWithEitherLineEnd) {
+  Put("NUMS", "3.25E1,.5\n2\r\n");
+  TextInput in;
+  ASSERT_EQ(in.Open("NUMS"), 0);
+  float a = 0, b = 0, c = 0, d = 99;
+  EXPECT_TRUE(in.ReadNumber(a));
+  EXPECT_TRUE(in.ReadNumber(b));
+  EXPECT_TRUE(in.ReadNumber(c));
+  EXPECT_FALSE(in.ReadNumber(d));
+  EXPECT_EQ(a, 32.5f);
+  EXPECT_EQ(b, 0.5f);
+  EXPECT_EQ(c, 2.0f);
+  EXPECT_EQ(d, 99.0f);
+
+  Put("LINES", "1+2*3\r\nS(1)\nlast");
+  ASSERT_EQ(in.Open("LINES"), 0);
+  std::string line;
+  std::vector<std::string> lines;
+  while (in.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"1+2*3", "S(1)", "last"}));
+}
+
+TEST_F(FilesTest, MissingFilesAndPathsFail) {
+  TextInput in;
+  EXPECT_EQ(in.Open("NOSUCH"), 53);
+  EXPECT_EQ(in.Open("../etc/passwd"), 5);
+  EXPECT_EQ(in.Open("/etc/passwd"), 5);
+  TextOutput out;
+  EXPECT_EQ(out.Open("sub/FILE"), 5);
+  BinaryInput bin;
+  EXPECT_EQ(bin.Open("NOSUCH.qkh"), 53);
+}
+
+TEST_F(FilesTest, OutputUsesCrLfAndTheScreensItemLayout) {
+  TextOutput out;
+  ASSERT_EQ(out.Open("OUT"), 0);
+  out.WriteLine({Num(0.5f), Num(-3)});
+  out.Write({"a"});
+  out.WriteLine({Zone(), "b"});
+  out.WriteLine({"\"q\""});
+  EXPECT_EQ(out.Close(), 0);
+  EXPECT_EQ(Get("OUT"), " .5 -3 \r\na             b\r\n\"q\"\r\n");
+}
+
+TEST_F(FilesTest, BinaryReadsAtOffsetsAndStopsAtTheEnd) {
+  Put("BIN", std::string("\x01\x02\x03\x04\x05", 5));
+  BinaryInput bin;
+  ASSERT_EQ(bin.Open("BIN"), 0);
+  EXPECT_EQ(bin.Size(), 5);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(bin.ReadAt(3, 4, bytes), 2u);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 5}));
+  EXPECT_EQ(bin.ReadAt(9, 1, bytes), 0u);
+  EXPECT_EQ(bin.ReadAt(-1, 1, bytes), 0u);
+}
+
+}  // namespace
+}  // namespace tarnex
