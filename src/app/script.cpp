@@ -59,9 +59,9 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
         if (!ParseClock(rest, t)) return fail("clock wants YYYY-MM-DD HH:MM:SS");
         backend.At([&backend, t] { backend.SetClock(t); });
       } else if (word == "screen") {
-        backend.At([&] { out << ScreenText(backend.screen()); });
+        backend.At([&] { out << DumpScreenText(backend.screen()); });
       } else if (word == "attrs") {
-        backend.At([&] { out << ScreenAttributes(backend.screen()); });
+        backend.At([&] { out << DumpScreenAttributes(backend.screen()); });
       } else if (word == "cursor") {
         backend.At([&] {
           const Cursor& c = backend.screen().cursor;

@@ -6,7 +6,7 @@
 
 namespace tarnex {
 
-std::string ScreenText(const TextScreen& screen) {
+std::string DumpScreenText(const TextScreen& screen) {
   std::string out;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) AppendUtf8(out, Cp437ToUnicode(screen.at(r, c).ch));
@@ -15,7 +15,7 @@ std::string ScreenText(const TextScreen& screen) {
   return out;
 }
 
-std::string ScreenAttributes(const TextScreen& screen) {
+std::string DumpScreenAttributes(const TextScreen& screen) {
   std::string out;
   char buf[4];
   for (int r = 1; r <= kRows; ++r) {

@@ -7,8 +7,8 @@
 namespace tarnex {
 
 // The screen as 25 lines of UTF-8 text, trailing blanks kept.
-std::string ScreenText(const TextScreen& screen);
+std::string DumpScreenText(const TextScreen& screen);
 // The attributes as 25 lines of 80 two-digit hexadecimal bytes separated by blanks.
-std::string ScreenAttributes(const TextScreen& screen);
+std::string DumpScreenAttributes(const TextScreen& screen);
 
 }  // namespace tarnex

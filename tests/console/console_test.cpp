@@ -260,7 +260,7 @@ TEST_F(ConsoleTest, ScreenDumpShowsCp437AsUnicode) {
   console.SetCursor(1, 1);
   console.WriteText("▒►◄√πµ■");
   console.PaintCells(2, 1, {Cell{1, 7}, Cell{24, 7}, Cell{0, 7}});
-  std::string text = ScreenText(console.screen());
+  std::string text = DumpScreenText(console.screen());
   EXPECT_EQ(text.rfind("▒►◄√πµ■ ", 0), 0u);
   EXPECT_NE(text.find("☺↑ "), std::string::npos);
 }
