@@ -1,0 +1,370 @@
+#include "console/backend/key_decoder.h"
+
+#include <array>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace tarnex {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+// Longer than any key sequence a terminal sends; anything beyond is dropped as garbage.
+constexpr size_t kMaxSequence = 40;
+
+constexpr KeyEvent Ch(int c) { return KeyEvent{static_cast<uint8_t>(c), 0}; }
+constexpr KeyEvent Ext(int s) { return KeyEvent{0, static_cast<uint8_t>(s)}; }
+
+// Modifier bits as terminals encode them (parameter value minus 1).
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kLockBits = 64 | 128;  // Caps Lock and Num Lock in the kitty protocol
+
+// The PC scan codes of one key, plain and with each modifier; 0 where the PC has none.
+struct Variants {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+enum Named { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+
+constexpr std::array<Variants, kF1 + 12> kVariants = {{
+    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
+    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
+    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
+    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
+    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140},
+}};
+
+// rxvt's arrows with a lower-case final: CSI a..d with Shift, SS3 a..d with Ctrl.
+constexpr Named kLowerArrows[] = {kUp, kDown, kRight, kLeft};
+
+// PC scan codes of the letter keys A to Z, as Alt+letter reports them.
+constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Key code of the kitty protocol's Print Screen key.
+constexpr int kKittyPrintScreen = 57361;
+
+bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+// Modifier bits from a parameter value (1 or absent: none). -1 for modifiers the PC lacks.
+int ModifierBits(int value) {
+  int bits = (value <= 1 ? 0 : value - 1) & ~kLockBits;
+  return bits & ~(kShift | kAlt | kCtrl) ? -1 : bits;
+}
+
+std::optional<KeyEvent> Pick(Named key, int bits) {
+  if (bits < 0 || ((bits & kCtrl) && (bits & kAlt))) return std::nullopt;
+  const Variants& v = kVariants[key];
+  uint8_t scan = (bits & kCtrl)    ? v.ctrl
+                 : (bits & kAlt)   ? v.alt
+                 : (bits & kShift) ? v.shift
+                                   : v.plain;
+  if (scan == 0) return std::nullopt;
+  return Ext(scan);
+}
+
+// A control byte as typed. The terminal's Backspace sends DEL and Ctrl+Backspace sends ^H
+// (xterm), so the two swap; Ctrl+U is the Ctrl+Backspace every terminal can send.
+std::optional<KeyEvent> ControlByte(unsigned char b) {
+  switch (b) {
+    case 0:
+      return std::nullopt;  // NUL would read as the start of an extended key
+    case 8:
+    case 21:
+      return Ch(127);
+    case 127:
+      return Ch(8);
+    default:
+      return Ch(b);
+  }
+}
+
+// A key named by its Unicode code point with modifiers, as the "CSI u" and
+// "CSI 27;m;c~" forms report it.
+std::optional<KeyEvent> FromCodePoint(int cp, int bits) {
+  if (bits < 0) return std::nullopt;
+  bool shift = bits & kShift, alt = bits & kAlt, ctrl = bits & kCtrl;
+  if (ctrl && alt) return std::nullopt;
+  switch (cp) {
+    case 13:
+      return alt ? std::nullopt : std::optional(Ch(ctrl ? 10 : 13));
+    case 8:
+    case 127:
+      return alt ? std::nullopt : std::optional(Ch(ctrl ? 127 : 8));
+    case 9:
+      if (ctrl || alt) return std::nullopt;
+      return shift ? Ext(15) : Ch(9);
+    case 27:
+      return ctrl || alt ? std::nullopt : std::optional(Ch(27));
+    case kKittyPrintScreen:
+      return bits == 0 ? std::optional(Ext(kVariants[kF1 + 11].plain)) : std::nullopt;
+    default:
+      break;
+  }
+  if (IsLetter(cp)) {
+    if (alt) return Ext(kLetterScan[Upper(cp) - 'A']);
+    if (ctrl) {  // the control code, but Ctrl+U stays the second Ctrl+Backspace
+      int code = Upper(cp) - '@';
+      return Ch(code == 21 ? 127 : code);
+    }
+    return Ch(shift ? Upper(cp) : cp);
+  }
+  if (ctrl && cp >= '[' && cp <= '_') return Ch(cp - '@');
+  if (ctrl || alt || cp < 32 || cp == 127) return std::nullopt;
+  uint8_t code = UnicodeToCp437(static_cast<char32_t>(cp));
+  if ((code == '?' && cp != '?') || code == 0) return std::nullopt;
+  return Ch(code);
+}
+
+// The number parameters of a sequence: ";" separates them, ":" starts sub-parameters
+// (only the first is used); an empty parameter is 0.
+std::vector<int> Parameters(std::string_view text) {
+  std::vector<int> values(1, 0);
+  bool in_sub = false;
+  for (char c : text) {
+    if (c == ';') {
+      values.push_back(0);
+      in_sub = false;
+    } else if (c == ':') {
+      in_sub = true;
+    } else if (c >= '0' && c <= '9' && !in_sub && values.back() < 1000000) {
+      values.back() = values.back() * 10 + (c - '0');
+    }
+  }
+  return values;
+}
+
+int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
+
+// Keys of the "CSI n ~" form (also with the rxvt finals ^ $ @).
+std::optional<Named> TildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<Named>(kF1 + n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<Named>(kF1 + 5 + n - 17);
+    case 23:
+    case 24:
+      return static_cast<Named>(kF1 + 10 + n - 23);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Final letters that name cursor keys and F1-F4 in CSI and SS3 sequences.
+std::optional<Named> LetterKey(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return static_cast<Named>(kF1 + 1);
+    case 'R':
+      return static_cast<Named>(kF1 + 2);
+    case 'S':
+      return static_cast<Named>(kF1 + 3);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes) { buffer_.append(bytes); }
+
+void KeyDecoder::Reset() {
+  buffer_.clear();
+  skipping_ = false;
+}
+
+std::optional<KeyEvent> KeyDecoder::Next() {
+  while (!buffer_.empty()) {
+    if (skipping_) {
+      auto b = static_cast<unsigned char>(buffer_[0]);
+      if (b >= 0x20 && b <= 0x3F) {
+        Consume(1);
+        continue;
+      }
+      skipping_ = false;
+      if (b >= 0x40 && b <= 0x7E) Consume(1);
+      continue;
+    }
+    Decoded d = DecodeFront(false);
+    if (d.step == Step::kNeedMore) return std::nullopt;
+    Consume(d.length);
+    if (d.step == Step::kSkipRest) skipping_ = true;
+    if (d.step == Step::kKey) return d.key;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyEvent> KeyDecoder::Flush() {
+  if (buffer_.empty()) return std::nullopt;
+  Decoded d = DecodeFront(true);
+  Consume(d.step == Step::kNeedMore ? buffer_.size() : d.length);
+  if (d.step == Step::kKey) return d.key;
+  return std::nullopt;
+}
+
+KeyDecoder::Decoded KeyDecoder::Result(size_t length, std::optional<KeyEvent> key) {
+  return key ? Decoded{Step::kKey, length, *key} : Decoded{Step::kDrop, length, {}};
+}
+
+KeyDecoder::Decoded KeyDecoder::DecodeFront(bool flushing) const {
+  auto b0 = static_cast<unsigned char>(buffer_[0]);
+  if (b0 == kEsc) {
+    if (buffer_.size() == 1) return flushing ? Result(1, Ch(27)) : Decoded{Step::kNeedMore, 0, {}};
+    auto b1 = static_cast<unsigned char>(buffer_[1]);
+    if (b1 == '[') return DecodeCsi(flushing);
+    if (b1 == 'O') return DecodeSs3(flushing);
+    if (b1 == kEsc) return Result(1, Ch(27));  // Esc typed twice quickly
+    if (IsLetter(b1)) return Result(2, Ext(kLetterScan[Upper(b1) - 'A']));
+    if (b1 >= 0x80)
+      return Result(1, std::nullopt);  // Alt with a non-ASCII character: the character
+    return Result(2, std::nullopt);    // Alt with a key the PC does not report
+  }
+  if (b0 < 0x20 || b0 == 0x7F) return Result(1, ControlByte(b0));
+  if (b0 < 0x80) return Result(1, Ch(b0));
+  return DecodeUtf8(flushing);
+}
+
+KeyDecoder::Decoded KeyDecoder::DecodeCsi(bool flushing) const {
+  const size_t n = buffer_.size();
+  // The Linux console's F1-F5: ESC [ [ A .. E.
+  if (n > 2 && buffer_[2] == '[') {
+    if (n == 3) return flushing ? Result(3, std::nullopt) : Decoded{Step::kNeedMore, 0, {}};
+    char f = buffer_[3];
+    if (f >= 'A' && f <= 'E') return Result(4, Ext(kVariants[kF1 + (f - 'A')].plain));
+    return Result(4, std::nullopt);
+  }
+  size_t i = 2;
+  bool private_form = i < n && buffer_[i] >= '<' && buffer_[i] <= '?';
+  bool intermediate = false;
+  for (; i < n; ++i) {
+    auto b = static_cast<unsigned char>(buffer_[i]);
+    if (b == '$') break;  // rxvt's Shift marker ends its sequences
+    if (b >= 0x30 && b <= 0x3F && !intermediate) continue;
+    if (b >= 0x20 && b <= 0x2F) {
+      intermediate = true;
+      continue;
+    }
+    if (b >= 0x40 && b <= 0x7E) break;
+    return Result(i, std::nullopt);  // broken off: drop what came, go on with this byte
+  }
+  if (i >= n) {
+    if (i > kMaxSequence) return Decoded{Step::kSkipRest, i, {}};
+    return flushing ? Result(n, std::nullopt) : Decoded{Step::kNeedMore, 0, {}};
+  }
+  const size_t length = i + 1;
+  const char final = buffer_[i];
+  if (private_form || intermediate) return Result(length, std::nullopt);
+  std::vector<int> p = Parameters(std::string_view(buffer_).substr(2, i - 2));
+  if (auto named = LetterKey(final)) return Result(length, Pick(*named, ModifierBits(Param(p, 1))));
+  switch (final) {
+    case 'Z':
+      return Result(length, Ext(15));
+    case 'a':  // rxvt Shift+arrows
+    case 'b':
+    case 'c':
+    case 'd':
+      return Result(length, Pick(kLowerArrows[final - 'a'], 0));
+    case 'u':
+      return Result(length, FromCodePoint(Param(p, 0), ModifierBits(Param(p, 1))));
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
+      if (Param(p, 0) == 27)  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~
+        return Result(length, FromCodePoint(Param(p, 2), ModifierBits(Param(p, 1))));
+      auto named = TildeKey(Param(p, 0));
+      if (!named) return Result(length, std::nullopt);
+      int bits = final == '^'   ? kCtrl
+                 : final == '$' ? kShift
+                 : final == '@' ? kCtrl | kShift
+                                : ModifierBits(Param(p, 1));
+      return Result(length, Pick(*named, bits));
+    }
+    default:
+      return Result(length, std::nullopt);
+  }
+}
+
+KeyDecoder::Decoded KeyDecoder::DecodeSs3(bool flushing) const {
+  const KeyEvent alt_o = Ext(kLetterScan['O' - 'A']);
+  const size_t n = buffer_.size();
+  size_t i = 2;
+  while (i < n && buffer_[i] >= '0' && buffer_[i] <= '9' && i < kMaxSequence) ++i;
+  if (i >= n) {
+    if (!flushing) return Decoded{Step::kNeedMore, 0, {}};
+    return i == 2 ? Result(2, alt_o) : Result(n, std::nullopt);
+  }
+  auto final = static_cast<unsigned char>(buffer_[i]);
+  if (final < 0x20 || final > 0x7E) return i == 2 ? Result(2, alt_o) : Result(i, std::nullopt);
+  const size_t length = i + 1;
+  int bits = ModifierBits(Parameters(std::string_view(buffer_).substr(2, i - 2))[0]);
+  if (auto named = LetterKey(static_cast<char>(final))) return Result(length, Pick(*named, bits));
+  if (final == 'M') return Result(length, Ch(13));  // keypad Enter
+  if (final >= 'a' && final <= 'd') return Result(length, Pick(kLowerArrows[final - 'a'], kCtrl));
+  if (final >= 'j' && final <= 'y') return Result(length, Ch("*+,-./0123456789"[final - 'j']));
+  if (final == 'X') return Result(length, Ch('='));
+  return Result(length, std::nullopt);
+}
+
+KeyDecoder::Decoded KeyDecoder::DecodeUtf8(bool flushing) const {
+  auto b0 = static_cast<unsigned char>(buffer_[0]);
+  size_t need = b0 >= 0xC2 && b0 <= 0xDF   ? 2
+                : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                           : 0;
+  if (need == 0) return Result(1, std::nullopt);
+  char32_t cp = b0 & (0x7F >> need);
+  for (size_t k = 1; k < need; ++k) {
+    if (k >= buffer_.size())
+      return flushing ? Result(buffer_.size(), std::nullopt) : Decoded{Step::kNeedMore, 0, {}};
+    auto c = static_cast<unsigned char>(buffer_[k]);
+    if ((c & 0xC0) != 0x80) return Result(k, std::nullopt);
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  auto key = FromCodePoint(static_cast<int>(cp), 0);
+  if (!key) return Result(need, std::nullopt);
+  return Decoded{Step::kKey, need, *key};
+}
+
+}  // namespace tarnex

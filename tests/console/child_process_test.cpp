@@ -1,0 +1,124 @@
+#include "console/backend/child_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace tarnex {
+namespace {
+
+ProgramRequest Shell(const std::string& script) {
+  ProgramRequest r;
+  r.argv = {"sh", "-c", script};
+  r.capture_output = true;
+  return r;
+}
+
+TEST(ChildProcessTest, ReportsExitStatusAndCapturesBothOutputs) {
+  ChildRun run = RunChild(Shell("echo out; echo err >&2; exit 3"));
+  EXPECT_EQ(run.status, 3);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.output, "out\nerr\n");
+}
+
+TEST(ChildProcessTest, ArgumentsAreNeverReadByAShell) {
+  ProgramRequest r;
+  r.argv = {"printf", "%s|", "a b", "$HOME", "; exit 4"};
+  r.capture_output = true;
+  ChildRun run = RunChild(r);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "a b|$HOME|; exit 4|");
+}
+
+TEST(ChildProcessTest, ExtraEnvironmentReplacesAndAdds) {
+  setenv("TARNEX_CHILD_TEST_OLD", "old", 1);
+  ProgramRequest r = Shell("printf '%s,%s' \"$TARNEX_CHILD_TEST_OLD\" \"$TARNEX_CHILD_TEST_NEW\"");
+  r.extra_env = {"TARNEX_CHILD_TEST_OLD=replaced", "TARNEX_CHILD_TEST_NEW=added"};
+  EXPECT_EQ(RunChild(r).output, "replaced,added");
+  unsetenv("TARNEX_CHILD_TEST_OLD");
+}
+
+TEST(ChildProcessTest, FedInputLargerThanAPipeComesBackWhole) {
+  // Both directions at once: a child echoing a megabyte deadlocks a naive parent.
+  ProgramRequest r;
+  r.argv = {"cat"};
+  r.capture_output = true;
+  r.feed_input = true;
+  for (int i = 0; r.standard_input.size() < (1u << 20); ++i)
+    r.standard_input += "line " + std::to_string(i) + "\n";
+  ChildRun run = RunChild(r);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.size(), r.standard_input.size());
+  EXPECT_TRUE(run.output == r.standard_input);
+}
+
+TEST(ChildProcessTest, CapturedChildReadsAnEmptyInput) {
+  ChildRun run = RunChild(Shell("wc -c"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.find_first_not_of(" \n0"), std::string::npos) << run.output;
+}
+
+TEST(ChildProcessTest, MissingProgramCannotStart) {
+  ProgramRequest r;
+  r.argv = {"tarnex-no-such-program-anywhere"};
+  EXPECT_EQ(RunChild(r).status, -1);
+  r.argv = {};
+  EXPECT_EQ(RunChild(r).status, -1);
+}
+
+TEST(ChildProcessTest, KilledChildReportsTheSignal) {
+  EXPECT_EQ(RunChild(Shell("kill -TERM $$")).status, 128 + SIGTERM);
+}
+
+TEST(ChildProcessTest, TimeLimitKillsTheWholeProcessGroup) {
+  // The grandchild keeps the output pipe open; it must die with the group.
+  ChildRun run = RunChild(Shell("sleep 30 & echo $!; wait"), 300);
+  EXPECT_TRUE(run.timed_out);
+  EXPECT_EQ(run.status, 128 + SIGKILL);
+  int grandchild = std::atoi(run.output.c_str());
+  ASSERT_GT(grandchild, 0) << run.output;
+  auto alive = [&] {
+    std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state != "Z";
+  };
+  for (int i = 0; i < 100 && alive(); ++i) usleep(10000);
+  EXPECT_FALSE(alive());
+}
+
+TEST(ChildProcessTest, ParentSurvivesAChildThatStopsReading) {
+  // A child that exits without reading makes the parent's writes fail with a broken pipe.
+  ProgramRequest r = Shell("exit 0");
+  r.feed_input = true;
+  r.standard_input.assign(1 << 20, 'x');
+  EXPECT_EQ(RunChild(r).status, 0);
+}
+
+TEST(ChildProcessTest, SpoolerOutcomesBecomePrinterFailures) {
+  struct Case {
+    std::vector<std::string> spooler;
+    int failure;
+  };
+  const Case cases[] = {
+      {{"cat"}, 0},          {{"sh", "-c", "cat >/dev/null; echo request id is lp-1"}, 0},
+      {{"false"}, 25},       {{"tarnex-no-such-spooler"}, 25},
+      {{"sleep", "30"}, 24}, {{"sh", "-c", "exec sleep 30"}, 24},  // never reads the job
+  };
+  std::string job(200000, 'p');  // more than a pipe holds
+  for (const Case& c : cases) EXPECT_EQ(SpoolText(job, c.spooler, 300), c.failure) << c.spooler[0];
+}
+
+TEST(ChildProcessTest, DataDirectoriesAreBesideTheProgramAndUnderShare) {
+  auto dirs = DataDirectoriesBeside("/opt/tarnex/bin/tarnex");
+  ASSERT_EQ(dirs.size(), 2u);
+  EXPECT_EQ(dirs[0], "/opt/tarnex/bin");
+  EXPECT_EQ(dirs[1], "/opt/tarnex/share/tarnex");
+  EXPECT_TRUE(DataDirectoriesBeside("").empty());
+}
+
+}  // namespace
+}  // namespace tarnex
