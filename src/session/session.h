@@ -3,12 +3,15 @@
 #pragma once
 
 #include "console/faults.h"
+#include "shell/shell_state.h"
 
 namespace tarnex {
 
 struct Session {
   // The shared last-error code of every program.
   FaultTrap faults;
+  // The shell's settings and main menu.
+  ShellState shell;
 };
 
 }  // namespace tarnex

@@ -1,26 +1,68 @@
 #include "shell/main_loop.h"
 
+#include "shell/commands.h"
+#include "shell/interactive_shell.h"
+#include "shell/pull_down_menu.h"
+#include "shell/text_pages.h"
+
 namespace tarnex {
 
-// A test screen drawn through the console until the main menu exists; Esc leaves.
-void RunMainLoop(Session& session, Console& console) {
-  console.SetTextWindow(1, 25);
-  console.SetColours(1, 7);
-  console.ClearScreen();
-  console.SetCursor(2, 3);
-  console.DrawFrame(76, 20, 2, MakeAttribute(15, 1), MakeAttribute(14, 1));
-  console.SetColours(15, 1);
-  console.SetCursor(4, 6);
-  console.WriteText("TARNEX 3.2 ─ console test screen");
-  for (int fg = 0; fg < 16; ++fg) {
-    console.SetCursor(6 + fg % 8, 6 + (fg / 8) * 30);
-    console.SetColours(fg, fg == 0 ? 7 : 0);
-    console.WriteText({"colour", Num(fg), "▒░▓█ ┌─┐╔═╗ ►◄↑↓ √πµεΩ¢ ■"});
+bool RunSelection(Session& session, Console& console, int code) {
+  ShellState& shell = session.shell;
+  switch (code) {
+    case 1:  // CALC, Run Program
+      console.SetTextWindow(1, 25);
+      break;
+    case 4:
+      ToggleScreenBlanking(console, shell);
+      break;
+    case 11:  // TEEPI, Run Program
+    case 21:  // SIMUL, Run Program
+    case 31:  // ROOTS, Run Program
+      console.SetTextWindow(1, 25);
+      break;
+    case 41:  // Global, Run Program
+      console.SetTextWindow(1, 25);
+      console.ClearScreen();
+      break;
+    case 51:
+      ShowClosingScreen(console, shell);
+      return false;
+    case 52:
+      ShellToSystem(console);
+      break;
+    case 53:
+      ShowSystemVersion(console);
+      break;
+    case 54:
+      SetSystemTime(console);
+      break;
+    case 55:
+      SetSystemDate(console);
+      break;
+    case 56:
+      ShowDirectory(console);
+      break;
+    case 61:
+      ShowPages(console, shell, AboutPages(), 4, kPagePrompt);
+      break;
+    case 62:
+      ShowPages(console, shell, RegistrationPages(), 4, kPagePrompt);
+      break;
+    case 63:
+      ShowPages(console, shell, HelpSystemPages(), 4, kPagePrompt);
+      break;
+    default:  // Esc (-1) and codes of no entry
+      break;
   }
-  console.SetColours(7, 1);
-  console.SetCursor(19, 6);
-  console.WriteText("Press Esc to leave.");
-  while (console.PollKey() != "\x1b") {
+  return true;
+}
+
+void RunMainLoop(Session& session, Console& console) {
+  for (;;) {
+    int code = PullDownMenu(console, session.shell.menu, session.shell);
+    if (!RunSelection(session, console, code)) return;
+    console.SetTextWindow(1, 25);
   }
 }
 

@@ -1,0 +1,21 @@
+// Shell To Dos: the user's own interactive shell on the restored terminal, set up so that
+// typing EXIT (as the screen says) ends it as well as exit.
+#pragma once
+#include <string>
+
+#include "console/backend/backend.h"
+#include "console/console.h"
+
+namespace tarnex {
+
+// Runs $SHELL (else /bin/sh) and returns when it ends; the program's data is untouched.
+void ShellToSystem(Console& console);
+
+// The request that starts `shell_path` interactively with EXIT defined, writing the start-up
+// files it needs into the existing directory `setup_dir` (bash: --rcfile; sh, dash, ksh:
+// ENV; zsh: ZDOTDIR; fish: an init command). `user_env` is the ENV value to keep sourcing.
+// Other shells start as they are.
+ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std::string& setup_dir,
+                                       const std::string& user_env);
+
+}  // namespace tarnex
