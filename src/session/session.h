@@ -2,6 +2,8 @@
 // subsystem keeps its own record here; a test makes a fresh Session in one line.
 #pragma once
 
+#include "calc/calc_state.h"
+#include "calc/register_file.h"
 #include "console/faults.h"
 #include "shell/shell_state.h"
 
@@ -10,6 +12,9 @@ namespace tarnex {
 struct Session {
   // The shared last-error code of every program.
   FaultTrap faults;
+  // The calculator's registers, read and written by every program.
+  calc::RegisterFile registers;
+  calc::CalcState calc;
   // The shell's settings and main menu.
   ShellState shell;
 };
