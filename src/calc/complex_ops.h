@@ -11,14 +11,14 @@ namespace tarnex::calc {
 
 // Token characters (CP437) that stand for functions and constants after tokenising.
 namespace token {
-constexpr uint8_t kConjugate = 155;   // ¢
-constexpr uint8_t kArcSine = 224;     // α  (typed AS)
-constexpr uint8_t kArcCosine = 225;   // ß  (typed AC)
-constexpr uint8_t kArcTangent = 226;  // Γ  (typed AT)
-constexpr uint8_t kPi = 227;          // π
-constexpr uint8_t kLog10 = 239;       // ∩  (typed LG)
-constexpr uint8_t kSquareRoot = 251;  // √
-constexpr uint8_t kConstantOne = 128; // #1 .. #9 become 128 .. 136
+constexpr uint8_t kConjugate = 155;    // ¢
+constexpr uint8_t kArcSine = 224;      // α  (typed AS)
+constexpr uint8_t kArcCosine = 225;    // ß  (typed AC)
+constexpr uint8_t kArcTangent = 226;   // Γ  (typed AT)
+constexpr uint8_t kPi = 227;           // π
+constexpr uint8_t kLog10 = 239;        // ∩  (typed LG)
+constexpr uint8_t kSquareRoot = 251;   // √
+constexpr uint8_t kConstantOne = 128;  // #1 .. #9 become 128 .. 136
 constexpr uint8_t kConstantNine = 136;
 }  // namespace token
 

@@ -1,6 +1,8 @@
 #include "calc/evaluator.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "calc/complex_ops.h"
 
@@ -27,45 +29,40 @@ struct Slot {
 // reduction happens per window and the windows stop after kStepLimit + 1, so intermediate
 // results never go beyond slot 10 + kStepLimit + 1, however odd the text.
 struct Ring {
-  Node node[kMaxExpressionTokens + 1];            // 1..L
-  Slot table[kRegisterSlots + kStepLimit + 1];    // 1..10 registers, then results
+  Node node[kMaxExpressionTokens + 1];          // 1..L
+  Slot table[kRegisterSlots + kStepLimit + 1];  // 1..10 registers, then results
 };
 
-bool IsOperatorChar(uint8_t ch) {
-  switch (ch) {
-    case '+': case '-': case '*': case '/': case '^': case '=': case 'R': case 'E':
-    case 'S': case 'C': case 'T': case 'L': case token::kSquareRoot: case token::kConjugate:
-    case token::kArcSine: case token::kArcCosine: case token::kArcTangent: case token::kLog10:
-      return true;
-    default:
-      return false;
-  }
-}
+// What the evaluator needs to know of a token character, looked up once per token.
+struct CharInfo {
+  Kind kind = Kind::kOperator;
+  int8_t level = -1;     // place in ORDER ("^" 0 .. "-" 4) of a two-operand operator
+  bool counted = false;  // one of the operator characters that NOPS counts
+};
 
-// Precedence level of a two-operand operator in ORDER ("^" first, "-" last), or -1.
-int Level(uint8_t ch) {
-  switch (ch) {
-    case '^': return 0;
-    case '*': return 1;
-    case '/': return 2;
-    case '+': return 3;
-    case '-': return 4;
-    default: return -1;
-  }
-}
-constexpr uint8_t kLevelSymbol[5] = {'^', '*', '/', '+', '-'};
+// ORDER's levels, "^" first and "-" last.
+constexpr std::string_view kLevels = "^*/+-";
 
-Kind KindOf(const Node& n) {
-  if (n.slot > 0) return Kind::kValue;
-  switch (n.ch) {
-    case '(': return Kind::kOpen;
-    case ')': return Kind::kClose;
-    case 'M': case token::kPi: return Kind::kValue;
-    default:
-      return n.ch >= token::kConstantOne && n.ch <= token::kConstantNine ? Kind::kValue
-                                                                          : Kind::kOperator;
-  }
+constexpr std::array<CharInfo, 256> MakeCharInfo() {
+  std::array<CharInfo, 256> info{};
+  // Two-operand operators, "=", and the prefix functions R E S C T L √ ¢ α ß Γ ∩ (CP437).
+  for (char ch : std::string_view("+-*/^=RESCTL\xFB\x9B\xE0\xE1\xE2\xEF"))
+    info[static_cast<uint8_t>(ch)].counted = true;
+  for (size_t k = 0; k < kLevels.size(); ++k)
+    info[static_cast<uint8_t>(kLevels[k])].level = static_cast<int8_t>(k);
+  for (int ch = '1'; ch <= '9'; ++ch) info[ch].kind = Kind::kValue;
+  for (int ch = token::kConstantOne; ch <= token::kConstantNine; ++ch) info[ch].kind = Kind::kValue;
+  info['M'].kind = Kind::kValue;
+  info[token::kPi].kind = Kind::kValue;
+  info['('].kind = Kind::kOpen;
+  info[')'].kind = Kind::kClose;
+  return info;
 }
+constexpr std::array<CharInfo, 256> kCharInfo = MakeCharInfo();
+
+int Level(uint8_t ch) { return kCharInfo[ch].level; }
+
+Kind KindOf(const Node& n) { return n.slot > 0 ? Kind::kValue : kCharInfo[n.ch].kind; }
 
 Complex ValueOf(const Ring& ring, const Node& n) {
   if (n.slot > 0) return {ring.table[n.slot].re, ring.table[n.slot].im};
@@ -80,7 +77,7 @@ struct Order {
   // The first character of ORDER, or -1 when it is empty.
   int First() const {
     for (int k = 0; k < 5; ++k)
-      if (count[k] > 0) return kLevelSymbol[k];
+      if (count[k] > 0) return static_cast<uint8_t>(kLevels[k]);
     return -1;
   }
 };
@@ -108,7 +105,7 @@ void EvaluateExpression(const std::array<float, kRegisterSlots>& re,
     auto ch = static_cast<uint8_t>(tokens[k - 1]);
     node[k] = Node{static_cast<int16_t>(k == length ? 1 : k + 1),
                    static_cast<int16_t>(ch >= '1' && ch <= '9' ? ch - '0' : 0), ch};
-    if (IsOperatorChar(ch)) ++nops;
+    if (kCharInfo[ch].counted) ++nops;
   }
   for (int s = 1; s < kRegisterSlots; ++s) ring.table[s] = {re[s], im[s]};
 
@@ -176,8 +173,7 @@ void EvaluateExpression(const std::array<float, kRegisterSlots>& re,
         ring.table[slot] = {result.re, result.im};
         first = Node{node[o[2]].next, static_cast<int16_t>(slot), 0};
         ++reductions;
-      } else if (kind[1] == Kind::kValue && kind[2] == Kind::kOperator &&
-                 kind[3] == Kind::kValue) {
+      } else if (kind[1] == Kind::kValue && kind[2] == Kind::kOperator && kind[3] == Kind::kValue) {
         const uint8_t op = node[o[2]].ch;
         if (op == order.First() || op == '=') {
           ApplyOperator(trap, op, ValueOf(ring, first), ValueOf(ring, node[o[3]]), result);
@@ -187,8 +183,7 @@ void EvaluateExpression(const std::array<float, kRegisterSlots>& re,
           ++reductions;
           if (int level = Level(op); level >= 0) --order.count[level];
         }
-      } else if (kind[1] == Kind::kOpen && kind[2] == Kind::kValue &&
-                 kind[3] == Kind::kClose) {
+      } else if (kind[1] == Kind::kOpen && kind[2] == Kind::kValue && kind[3] == Kind::kClose) {
         // "(N)" becomes N without a counted step, and the next group is found.
         first = Node{node[o[3]].next, node[o[2]].slot, node[o[2]].ch};
         ++groups_done;

@@ -14,7 +14,9 @@ namespace {
 constexpr int kNumber = 256;
 constexpr int kOperator = 257;
 
-bool IsTwoOperand(uint8_t ch) { return std::string_view("+-*/^").find(ch) != std::string_view::npos; }
+bool IsTwoOperand(uint8_t ch) {
+  return std::string_view("+-*/^").find(ch) != std::string_view::npos;
+}
 bool IsDigit(uint8_t ch) { return ch >= '1' && ch <= '9'; }
 
 int Classify(uint8_t ch) {
@@ -31,7 +33,8 @@ struct PairRule {
   int column;
 };
 
-constexpr const char* kMissingBeforeConstant = "Operator missing before √, ¢, # or π; edit expression";
+constexpr const char* kMissingBeforeConstant =
+    "Operator missing before √, ¢, # or π; edit expression";
 constexpr const char* kBracketRelation = "Operator/bracket relationship incorrect; edit expression";
 
 const PairRule kPairRules[] = {

@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint8_t kLightShade = 176;  // ░
 constexpr int kValueColumn = 16;
-constexpr int kValueWidth = 58;       // columns 16-73
-constexpr int kDividerColumn = 44;    // columns 44-45 stay fill characters
+constexpr int kValueWidth = 58;     // columns 16-73
+constexpr int kDividerColumn = 44;  // columns 44-45 stay fill characters
 
 void WriteAt(Console& console, int row, int column, int foreground, int background,
              const std::string& text) {
@@ -33,8 +33,8 @@ void DrawFrame(Console& console, const CalcState& calc) {
 
   console.SetColours(fg, bg);
   console.SetCursor(3, kValueColumn);
-  console.WriteText({"REAL", Tab(31), "IMAGINARY", Blanks(6), Tab(46), "MAGNITUDE", Tab(61),
-                     "ANGLE(DEG)   "});
+  console.WriteText(
+      {"REAL", Tab(31), "IMAGINARY", Blanks(6), Tab(46), "MAGNITUDE", Tab(61), "ANGLE(DEG)   "});
   WriteAt(console, 3, kDividerColumn, fg, bg, fill2);
 
   WriteAt(console, 3, 5, 7, 0, " ENTER  ");
@@ -58,8 +58,8 @@ void DrawRegisterRow(Console& console, Session& session, int j, float magnitude,
   const int row = RegisterRow(j);
   WriteAt(console, row, kValueColumn, 7, 0, std::string(kValueWidth, ' '));
   console.SetCursor(row, kValueColumn);
-  console.WriteText({Num(session.registers.re[j]), Tab(31), Num(session.registers.im[j]),
-                     Tab(46), Num(magnitude), Tab(61), Num(angle)});
+  console.WriteText({Num(session.registers.re[j]), Tab(31), Num(session.registers.im[j]), Tab(46),
+                     Num(magnitude), Tab(61), Num(angle)});
   WriteAt(console, row, 10, 23, 0, NumberText(j));  // the register drawn last blinks
 
   const std::string& symbol = session.registers.symbol[j];
@@ -116,36 +116,32 @@ void ShowRegister(Console& console, Session& session, int n, int redraw_mode, in
 }
 
 void ShowRunError(Console& console, int code) {
+  struct Report {
+    int code;
+    const char* row21;
+    const char* row22;
+  };
+  static constexpr Report kReports[] = {
+      {kIllegalFunctionCall, "Result invalid", "Illegal function call/divide by zero"},
+      {kOverflow, "Result invalid", "Overflow/Div by zero"},
+      {kDivisionByZero, "Result invalid", "Div by zero/Overflow"},
+      {kDeviceFault, "", "Printer/Device fault"},
+      {kFileNotFound, "", "File not found"},
+      {kDeviceUnavailable, "", "Device unavailable"},
+      {kDiskNotReady, "", "Disk not ready"},
+  };
   console.Beep();
   console.Beep();
   FillBox(console, 20, 2, 78, 5, 0, 0, ' ');
   console.SetColours(7, 0);
 
-  const char* line21 = "";
-  const char* line22 = "";
-  switch (code) {
-    case kIllegalFunctionCall:
-      line21 = "Result invalid";
-      line22 = "Illegal function call/divide by zero";
-      break;
-    case kOverflow:
-      line21 = "Result invalid";
-      line22 = "Overflow/Div by zero";
-      break;
-    case kDivisionByZero:
-      line21 = "Result invalid";
-      line22 = "Div by zero/Overflow";
-      break;
-    case kDeviceFault: line22 = "Printer/Device fault"; break;
-    case kFileNotFound: line22 = "File not found"; break;
-    case kDeviceUnavailable: line22 = "Device unavailable"; break;
-    case kDiskNotReady: line22 = "Disk not ready"; break;
-    default: break;
-  }
-  const bool known = *line22 != '\0';
-  if (*line21) WriteAt(console, 21, 30, 7, 0, line21);
-  if (known) WriteAt(console, 22, 30, 7, 0, line22);
-  WriteAt(console, 23, 30, 7, 0, std::string(known ? "Error " : "Error") + NumberText(code) + " ");
+  const Report* report = nullptr;
+  for (const Report& r : kReports)
+    if (r.code == code) report = &r;
+  if (report && *report->row21) WriteAt(console, 21, 30, 7, 0, report->row21);
+  if (report) WriteAt(console, 22, 30, 7, 0, report->row22);
+  // An unlisted code gets no blank before its number's own leading blank.
+  WriteAt(console, 23, 30, 7, 0, std::string(report ? "Error " : "Error") + NumberText(code) + " ");
 }
 
 }  // namespace tarnex::calc

@@ -16,9 +16,15 @@ TEST(ToPolar, GivesMagnitudeAndAngleInDegrees) {
     const char* angle;
   };
   const Case cases[] = {
-      {0, 0, " 0", " 0"},          {-1, 0, " 1", " 180"},         {0, -2, " 2", "-90"},
-      {0, 3, " 3", " 90"},         {-1, -1, " 1.414214", "-135"}, {-1, 1, " 1.414214", " 135"},
-      {1, 1, " 1.414214", " 45"},  {3, 4, " 5", " 53.1301"},      {5, 0, " 5", " 0"},
+      {0, 0, " 0", " 0"},
+      {-1, 0, " 1", " 180"},
+      {0, -2, " 2", "-90"},
+      {0, 3, " 3", " 90"},
+      {-1, -1, " 1.414214", "-135"},
+      {-1, 1, " 1.414214", " 135"},
+      {1, 1, " 1.414214", " 45"},
+      {3, 4, " 5", " 53.1301"},
+      {5, 0, " 5", " 0"},
       // Below the 1E-36 threshold but not exactly zero: the angle is -90.
       {1e-37f, 0, " 1E-37", "-90"},
   };
@@ -144,7 +150,7 @@ TEST(ApplyOperator, TrigonometryInDegreesWithItsSnapping) {
       {token::kArcSine, {-1, 0}, {}, "-90", " 0", 0},
       {token::kArcSine, {0.5f, 0}, {}, " 30", " 0", 0},
       {token::kArcSine, {0, 0}, {}, " 0", " 0", 0},
-      {token::kArcSine, {2, 0}, {}, " 90", " 0", 0},    // beyond 1: no error
+      {token::kArcSine, {2, 0}, {}, " 90", " 0", 0},  // beyond 1: no error
       {token::kArcSine, {-2, 0}, {}, "-90", " 0", 0},
       {token::kArcCosine, {0, 0}, {}, " 90", " 0", 0},
       {token::kArcCosine, {-1, 0}, {}, " 180", " 0", 0},
@@ -188,8 +194,8 @@ TEST(ApplyOperator, UnknownSymbolLeavesTheResult) {
 
 TEST(ApplyOperator, NonFiniteOperandsNeverReachTheResult) {
   const float nan = std::nanf("");
-  for (uint8_t symbol : {uint8_t{'+'}, uint8_t{'*'}, uint8_t{'/'}, uint8_t{'S'},
-                         token::kArcSine, uint8_t{'R'}}) {
+  for (uint8_t symbol :
+       {uint8_t{'+'}, uint8_t{'*'}, uint8_t{'/'}, uint8_t{'S'}, token::kArcSine, uint8_t{'R'}}) {
     FaultTrap trap;
     Complex result = kBefore;
     ApplyOperator(trap, symbol, {nan, 1}, {1, 1}, result);

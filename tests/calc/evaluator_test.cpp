@@ -41,7 +41,7 @@ TEST_F(EvaluatorTest, GivesTheDocumentedValues) {
     const char* text;
     const char* re;  // NumberText of the result
     const char* im;
-    int steps;       // 0: not stated
+    int steps;  // 0: not stated
   };
   const Case cases[] = {
       {"1+2", " 10", " 0", 1},
@@ -153,8 +153,8 @@ TEST_F(EvaluatorTest, WrongBracketCountsAndStrayBracketsEndSafely) {
     int bracket_count;
   };
   const Case cases[] = {
-      {"(1+2)", 0}, {"(1+2)", 5}, {"(1+2)", -1}, {")(", 1},  {"1)+(2", 1},
-      {"()", 1},    {"(1+2", 1},  {"1+2)", 1},   {"((", 2},  {"S)(1", 1},
+      {"(1+2)", 0}, {"(1+2)", 5}, {"(1+2)", -1}, {")(", 1}, {"1)+(2", 1},
+      {"()", 1},    {"(1+2", 1},  {"1+2)", 1},   {"((", 2}, {"S)(1", 1},
   };
   for (const Case& c : cases) {
     result = {42, -7};

@@ -33,8 +33,8 @@ TEST(ExamineExpression, RefusesWithTheFirstFailingCheck) {
       {"2(3+4)", kBefore, 16},
       {"(3+4)2", kAfter, 16},
       {"12+3", kBetween, 16},
-      {"#12", kBetween, 16},     // the last two characters are two numbers
-      {"1+23(4)", kBetween, 16}, // the leftmost pair decides
+      {"#12", kBetween, 16},      // the last two characters are two numbers
+      {"1+23(4)", kBetween, 16},  // the leftmost pair decides
       {"(-1+2)", kRelation, 13},
       {"(1+)", kRelation, 13},
       {"(1^)", kRelation, 13},
@@ -66,17 +66,26 @@ TEST(ExamineExpression, AcceptsAndTokenises) {
   };
   const Case cases[] = {
       {"", ""},
-      {"π2", "π2"_cp},                       // a constant before a digit is allowed
-      {"1*-2", "1*-2"},                      // two operators in a row are not looked for
-      {"AS1+LG2", "\xE0" "1+\xEF" "2"},      // α 1 + ∩ 2
-      {"AC(1)*AT2", "\xE1(1)*\xE2" "2"},
+      {"π2", "π2"_cp},   // a constant before a digit is allowed
+      {"1*-2", "1*-2"},  // two operators in a row are not looked for
+      {"AS1+LG2",
+       "\xE0"
+       "1+\xEF"
+       "2"},  // α 1 + ∩ 2
+      {"AC(1)*AT2",
+       "\xE1(1)*\xE2"
+       "2"},
       {"#1+#9", "\x80+\x88"},
       {"1=2+3", "1=2+3"},
       {"R(1+2)", "R(1+2)"},
-      {"¢√1", "\x9B\xFB" "1"},
-      {"#π", "#π"_cp},                       // "#" without a digit stays as it is
+      {"¢√1",
+       "\x9B\xFB"
+       "1"},
+      {"#π", "#π"_cp},  // "#" without a digit stays as it is
       {"A1", "A1"},
-      {"LLG1", "L\xEF" "1"},
+      {"LLG1",
+       "L\xEF"
+       "1"},
   };
   for (const Case& c : cases) {
     ExpressionCheck check = ExamineExpression(Cp437(c.text));
@@ -134,7 +143,9 @@ TEST_F(CheckExpressionScreen, AcceptedTextIsTokenisedWithoutSoundOrKey) {
   int flag = 99;
   CheckExpression(console, text, flag);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(text, "\xE0" "1+\x81");
+  EXPECT_EQ(text,
+            "\xE0"
+            "1+\x81");
   EXPECT_EQ(Beeps(), 0);
 }
 

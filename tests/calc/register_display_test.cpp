@@ -51,7 +51,8 @@ TEST_F(RegisterDisplayTest, WholeFrameRowsToTheCell) {
   EXPECT_EQ(Text(1), std::string(33, ' ') + "Program RAZUZ" + std::string(34, ' '));
   EXPECT_TRUE(AllAttributes(1, 1, 80, kFrame));
 
-  EXPECT_EQ(Text(3), "▒▒▒▒ ENTER  ▒▒▒REAL           IMAGINARY    ▒▒MAGNITUDE      ANGLE(DEG)   ▒▒▒▒▒▒▒");
+  EXPECT_EQ(Text(3),
+            "▒▒▒▒ ENTER  ▒▒▒REAL           IMAGINARY    ▒▒MAGNITUDE      ANGLE(DEG)   ▒▒▒▒▒▒▒");
   EXPECT_TRUE(AllAttributes(3, 1, 4, kFrame));
   EXPECT_TRUE(AllAttributes(3, 5, 12, kGreyOnBlack));
   EXPECT_TRUE(AllAttributes(3, 13, 80, kFrame));
@@ -217,8 +218,8 @@ TEST_F(RegisterDisplayTest, RunErrorRowsForEachKindOfCode) {
       EXPECT_EQ(Text(21 + k, 30, 79), expected + std::string(50 - expected.size(), ' '))
           << c.code << " row " << 21 + k;
       if (!expected.empty()) {
-        EXPECT_TRUE(AllAttributes(21 + k, 30, 29 + static_cast<int>(expected.size()),
-                                  kGreyOnBlack));
+        EXPECT_TRUE(
+            AllAttributes(21 + k, 30, 29 + static_cast<int>(expected.size()), kGreyOnBlack));
       }
     }
     EXPECT_TRUE(AllAttributes(24, 2, 79, kBlank)) << c.code;
