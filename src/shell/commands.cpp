@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
+#include "console/field_editor.h"
 #include "console/number_text.h"
 #include "console/prompts.h"
 #include "shell/text_pages.h"
@@ -11,9 +12,6 @@
 namespace tarnex {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
 constexpr int kListingRows = 23;
 
 void PlainScreen(Console& console) {
@@ -24,38 +22,6 @@ void PlainScreen(Console& console) {
 
 void WriteLines(Console& console, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) console.WriteLine(line);
-}
-
-// A short answer typed at the cursor: only the `allowed` characters, at most `max_length`
-// of them; Enter ends it, Esc gives an empty answer.
-std::string ReadAnswer(Console& console, int max_length, std::string_view allowed) {
-  std::string answer;
-  const int row = console.CursorRow(), column = console.CursorColumn();
-  console.SetCursor(row, column, true, 3, 7);
-  for (;;) {
-    std::string key = WaitOneKey(console);
-    char ch = key[0];
-    if (ch == kEnter) break;
-    if (ch == kEsc) {
-      answer.clear();
-      break;
-    }
-    if (ch == kBackspace && !answer.empty()) {
-      answer.pop_back();
-      console.SetCursor(row, column + static_cast<int>(answer.size()));
-      console.WriteText(" ");
-      console.SetCursor(row, column + static_cast<int>(answer.size()));
-    } else if (ch != 0 && allowed.find(ch) != std::string_view::npos &&
-               static_cast<int>(answer.size()) < max_length) {
-      answer += ch;
-      console.WriteText(std::string(1, ch));
-    } else {
-      console.Beep();
-    }
-  }
-  console.ShowCursor(false);
-  console.WriteLine();
-  return answer;
 }
 
 // Sets the clock through the system's own command and shows what it answered, which is
@@ -75,17 +41,28 @@ void RunDate(Console& console, const std::string& value) {
   WaitOneKey(console);
 }
 
-// Asks until the answer is valid or empty; returns it normalised, or empty to keep the clock.
+// Asks on the cursor's row until the answer is valid or empty; returns it normalised, or
+// empty (also for Esc) to keep the clock. F10 offers the help index.
 std::string AskValue(Console& console, const char* question, int max_length,
                      std::string_view allowed, std::string (*normal)(std::string_view),
                      const char* invalid) {
+  const int row = console.CursorRow();
+  const Item label(question);
+  const int column = static_cast<int>(label.text.size()) + 1;
   for (;;) {
-    console.WriteText(question);
-    std::string answer = ReadAnswer(console, max_length, allowed);
-    if (answer.empty()) return "";
+    std::string answer;
+    FieldExit exit = EditField(console, answer, label, allowed, max_length, row, column, -1, -1,
+                               0, "");
+    if (exit == FieldExit::kUp || exit == FieldExit::kDown) continue;
+    console.SetCursor(row + 1, 1);
+    if (exit != FieldExit::kEnter || answer.empty()) return "";
     std::string value = normal(answer);
-    if (!value.empty()) return value;
-    console.WriteLine(invalid);
+    if (!value.empty()) {
+      console.WriteLine(std::string(kColumns, ' '));  // no "Invalid" left from a try before
+      console.SetCursor(row + 2, 1);
+      return value;
+    }
+    console.WriteText(invalid);
   }
 }
 
@@ -201,7 +178,11 @@ void ShowDirectory(Console& console) {
     console.SetCursor(25, 1);
     if (next >= lines.size()) break;
     console.WriteText("Press any key to continue . . .");
-    if (WaitOneKey(console) == "\x1b") break;
+    const bool esc = WaitOneKey(console) == "\x1b";
+    console.SetCursor(25, 1);
+    console.WriteText(std::string(kColumns - 1, ' '));
+    console.SetCursor(25, 1);
+    if (esc) break;
   }
   console.SetColours(31, 0);
   console.WriteText("Press any key...");

@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include "help/help_viewer.h"
+
 #include "shell/commands.h"
 #include "shell/interactive_shell.h"
 #include "shell/pull_down_menu.h"
@@ -13,17 +15,42 @@ bool RunSelection(Session& session, Console& console, int code) {
     case 1:  // CALC, Run Program
       console.SetTextWindow(1, 25);
       break;
+    case 2:
+      ShowHelp(console, 2);
+      break;
+    case 3:
+      ShowHelp(console, 10);
+      break;
     case 4:
       ToggleScreenBlanking(console, shell);
       break;
     case 11:  // TEEPI, Run Program
+      console.SetTextWindow(1, 25);
+      break;
+    case 12:
+      ShowHelp(console, 11);
+      break;
     case 21:  // SIMUL, Run Program
+      console.SetTextWindow(1, 25);
+      break;
+    case 22:
+      ShowHelp(console, 12);
+      break;
+    case 23:
+      ShowHelp(console, 13);
+      break;
     case 31:  // ROOTS, Run Program
       console.SetTextWindow(1, 25);
+      break;
+    case 32:
+      ShowHelp(console, 14);
       break;
     case 41:  // Global, Run Program
       console.SetTextWindow(1, 25);
       console.ClearScreen();
+      break;
+    case 42:
+      ShowHelp(console, 8);
       break;
     case 51:
       ShowClosingScreen(console, shell);
@@ -51,6 +78,9 @@ bool RunSelection(Session& session, Console& console, int code) {
       break;
     case 63:
       ShowPages(console, shell, HelpSystemPages(), 4, kPagePrompt);
+      break;
+    case 64:
+      ShowInfo(console, 0);
       break;
     default:  // Esc (-1) and codes of no entry
       break;

@@ -94,7 +94,7 @@ const TextPage kHelpSystem[] = {
       " The help file THELP32.qkh must be present: without it an error message",
       " is shown in the top left-hand corner of the screen.",
       " The complete help text can also be read as plain-text documents: the",
-      " help sources in the src/help/text folder of the TARNEX source code."}},
+      " topic sources in the help/text folder of the TARNEX source code."}},
 };
 
 const TextPage kBlanking[] = {
