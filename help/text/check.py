@@ -16,6 +16,7 @@ MAX_LINES = 99
 MAX_WIDTH = 74
 MAX_TITLE = 74
 MAX_BYTES = 5160
+MAX_FILE = 65535  # topic offsets are read as 16-bit-safe values: the whole file stays below 64 KB
 SCREEN_ROWS = 19
 SEPARATOR = "\u25a0"  # ■ ends every title and line in the compiled file
 
@@ -98,6 +99,9 @@ def check_file(path, errors, warnings):
 
 
 def check_folder(folder, errors, warnings):
+    if not os.path.isdir(folder):
+        errors.append(f"{folder}: no such directory")
+        return []
     names = sorted(n for n in os.listdir(folder) if n.endswith(".txt"))
     bad = [n for n in names if not re.fullmatch(r"\d\d\.txt", n)]
     for n in bad:
@@ -115,6 +119,11 @@ def check_folder(folder, errors, warnings):
         result = check_file(os.path.join(folder, f"{k:02d}.txt"), errors, warnings)
         if result:
             rows.append((k,) + result)
+    # header (N, A, L), one offset and length per topic, the index text, the topic texts
+    total = 6 + 6 * len(rows) + sum(len(title) + 1 + size for _, title, _, size in rows)
+    print(f"{os.path.relpath(folder)}: compiled size {total} bytes (at most {MAX_FILE})")
+    if total > MAX_FILE:
+        errors.append(f"{folder}: the compiled file would be {total} bytes (at most {MAX_FILE})")
     return rows
 
 
