@@ -79,8 +79,7 @@ char ChooseKey(Console& console, std::string_view navigation, std::string_view k
     } else if (key.size() > 1) {
       char scan = key[1];
       if ((scan == 72 && allows('U')) || (scan == 80 && allows('D')) ||
-          (scan == 77 && allows('R')) || (scan == 75 && allows('L')) || scan == 115 ||
-          scan == 116)
+          (scan == 77 && allows('R')) || (scan == 75 && allows('L')) || scan == 115 || scan == 116)
         return scan;
     }
     console.Beep();

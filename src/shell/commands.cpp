@@ -51,8 +51,8 @@ std::string AskValue(Console& console, const char* question, int max_length,
   const int column = static_cast<int>(label.text.size()) + 1;
   for (;;) {
     std::string answer;
-    FieldExit exit = EditField(console, answer, label, allowed, max_length, row, column, -1, -1,
-                               0, "");
+    FieldExit exit =
+        EditField(console, answer, label, allowed, max_length, row, column, -1, -1, 0, "");
     if (exit == FieldExit::kUp || exit == FieldExit::kDown) continue;
     console.SetCursor(row + 1, 1);
     if (exit != FieldExit::kEnter || answer.empty()) return "";
@@ -90,12 +90,9 @@ void ToggleScreenBlanking(Console& console, ShellState& shell) {
 
 void ShowClosingScreen(Console& console, const ShellState& shell) {
   static const char* const kLines[] = {
-      "TARNEX 3.2",
-      "Electrical Circuits Calculator and Teaching Aid",
-      "",
-      "Thank you for using TARNEX.",
-      "",
-      "Published by the TARNEX developers under the MIT licence",
+      "TARNEX 3.2", "Electrical Circuits Calculator and Teaching Aid",
+      "",           "Thank you for using TARNEX.",
+      "",           "Published by the TARNEX developers under the MIT licence",
   };
   PlainScreen(console);
   console.SetCursor(8, 10);
@@ -139,8 +136,8 @@ void SetSystemTime(Console& console) {
   PlainScreen(console);
   console.SetCursor(10, 1);
   console.WriteLine("Current time is " + console.CurrentTime());
-  std::string time = AskValue(console, "Enter new time (HH:MM or HH:MM:SS): ", 8, "0123456789:",
-                              NormalTime, "Invalid time");
+  std::string time = AskValue(console, "Enter new time (HH:MM or HH:MM:SS): ", 8,
+                              "0123456789:", NormalTime, "Invalid time");
   if (!time.empty()) RunDate(console, time);
 }
 

@@ -50,16 +50,15 @@ ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std:
     }
   } else if (name == "zsh") {
     // zsh reads .zshenv and .zshrc from ZDOTDIR: ours source the user's, then add EXIT.
-    const bool ok =
-        WriteFile(setup_dir + "/.zshenv",
-                  "_tarnex_dir=$ZDOTDIR\n"
-                  "[ -f \"$HOME/.zshenv\" ] && . \"$HOME/.zshenv\"\n"
-                  "_tarnex_user_dir=${ZDOTDIR:-$HOME}\nZDOTDIR=$_tarnex_dir\n") &&
-        WriteFile(setup_dir + "/.zshrc",
-                  "ZDOTDIR=$_tarnex_user_dir\n"
-                  "[ -f \"$ZDOTDIR/.zshrc\" ] && . \"$ZDOTDIR/.zshrc\"\n"
-                  "unset _tarnex_dir _tarnex_user_dir\nalias EXIT=exit\n" +
-                      kEchoNotice);
+    const bool ok = WriteFile(setup_dir + "/.zshenv",
+                              "_tarnex_dir=$ZDOTDIR\n"
+                              "[ -f \"$HOME/.zshenv\" ] && . \"$HOME/.zshenv\"\n"
+                              "_tarnex_user_dir=${ZDOTDIR:-$HOME}\nZDOTDIR=$_tarnex_dir\n") &&
+                    WriteFile(setup_dir + "/.zshrc",
+                              "ZDOTDIR=$_tarnex_user_dir\n"
+                              "[ -f \"$ZDOTDIR/.zshrc\" ] && . \"$ZDOTDIR/.zshrc\"\n"
+                              "unset _tarnex_dir _tarnex_user_dir\nalias EXIT=exit\n" +
+                                  kEchoNotice);
     if (ok) request.extra_env = {"ZDOTDIR=" + setup_dir};
   } else if (name == "fish") {
     request.argv = {shell_path, "--init-command",
@@ -83,8 +82,9 @@ void ShellToSystem(Console& console) {
   std::error_code ec;
   std::string dir = (fs::temp_directory_path(ec) / "tarnex-shell-XXXXXX").string();
   if (ec || mkdtemp(dir.data()) == nullptr) dir.clear();
-  ProgramRequest request = dir.empty() ? ProgramRequest{{shell}, {}, false, "", false}
-                                       : InteractiveShellRequest(shell, dir, user_env ? user_env : "");
+  ProgramRequest request = dir.empty()
+                               ? ProgramRequest{{shell}, {}, false, "", false}
+                               : InteractiveShellRequest(shell, dir, user_env ? user_env : "");
   ProgramResult result = console.RunShellCommand(request);
   if (!dir.empty()) fs::remove_all(dir, ec);
 

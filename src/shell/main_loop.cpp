@@ -1,7 +1,6 @@
 #include "shell/main_loop.h"
 
 #include "help/help_viewer.h"
-
 #include "shell/commands.h"
 #include "shell/interactive_shell.h"
 #include "shell/pull_down_menu.h"

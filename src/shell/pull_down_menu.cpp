@@ -67,7 +67,8 @@ class MenuEngine {
     console_.PaintCells(row, column, cells);
   }
   void Fill(int row, int column, int count, uint8_t ch, int fg, int bg) {
-    if (count > 0) Put(row, column, std::string(static_cast<size_t>(count), static_cast<char>(ch)), fg, bg);
+    if (count > 0)
+      Put(row, column, std::string(static_cast<size_t>(count), static_cast<char>(ch)), fg, bg);
   }
   void Black(int row, int column, int count) { Fill(row, column, count, ' ', 0, 0); }
   // The two colour pairs of the menu: BG on FG (blue on grey) and HL on BG.

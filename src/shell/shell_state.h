@@ -19,10 +19,10 @@ MenuTable MainMenuTable();
 
 struct ShellState {
   std::string help_file_base = "THELP32";
-  int background = 1;   // blue
-  int foreground = 7;   // light grey
-  int highlight = 15;   // bright white
-  int menu_top = 1;     // the bar takes rows menu_top + 1 to menu_top + 3
+  int background = 1;  // blue
+  int foreground = 7;  // light grey
+  int highlight = 15;  // bright white
+  int menu_top = 1;    // the bar takes rows menu_top + 1 to menu_top + 3
   bool time_display = true;
   bool date_display = true;
   bool screen_blanking = false;

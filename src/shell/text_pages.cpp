@@ -5,7 +5,8 @@
 namespace tarnex {
 namespace {
 
-// Page texts: what the Info column and the Screen Blank entry show.
+// Page texts: what the Info column and the Screen Blank entry show, one line per row.
+// clang-format off
 const TextPage kAbout[] = {
     {18,
      {"                                T A R N E X",
@@ -102,8 +103,10 @@ const TextPage kBlanking[] = {
      {"   Press a Key To turn Automatic Screen Blanking ",
       " When Screen Blanking is on, the display will turn off if",
       " no key is pressed within 3 minutes.",
-      " Screen Blanking ON, presss a key to return to the menu..", ""}},
+      " Screen Blanking ON, presss a key to return to the menu..",
+      ""}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -18,10 +18,13 @@ class PromptsTest : public ::testing::Test {
   // The characters of row `row` from `column` on, `count` of them, as UTF-8.
   std::string Text(int row, int column, int count) {
     std::string s;
-    for (int c = column; c < column + count; ++c) s += static_cast<char>(console.CellCharacter(row, c));
+    for (int c = column; c < column + count; ++c)
+      s += static_cast<char>(console.CellCharacter(row, c));
     return Cp437ToUtf8(s);
   }
-  int Beeps() { return static_cast<int>(std::count(backend.log().begin(), backend.log().end(), "beep")); }
+  int Beeps() {
+    return static_cast<int>(std::count(backend.log().begin(), backend.log().end(), "beep"));
+  }
 };
 
 TEST_F(PromptsTest, ItemWithHotLetterFirst) {
@@ -89,21 +92,21 @@ TEST_P(ChooseKeyTest, AcceptsOnlyKeysAndAllowedNavigation) {
   EXPECT_FALSE(backend.keys_pending());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChooseKeyTest,
-    ::testing::Values(KeyCase{"E", "MHVECLRGZP", "v", 'V', 0},
-                      KeyCase{"E", "MHVECLRGZP", "{Esc}", 27, 0},
-                      KeyCase{"E", "MHVECLRGZP", "{Enter}{Up}{Down}{Left}{Right}xV", 'V', 6},
-                      KeyCase{"E", "MHVECLRGZP", "{F1}{Home}m", 'M', 2},
-                      KeyCase{"ENUDLR", "123456789", "{Down}", 80, 0},
-                      KeyCase{"ENUDLR", "123456789", "5", '5', 0},
-                      KeyCase{"ENUDLR", "123456789", "{Up}", 72, 0},
-                      KeyCase{"ENUDLR", "123456789", "{Left}", 75, 0},
-                      KeyCase{"ENUDLR", "123456789", "{Right}", 77, 0},
-                      KeyCase{"ENUDLR", "123456789", "{Enter}", 13, 0},
-                      KeyCase{"E", "123456789", "{Ctrl+Right}", 116, 0},
-                      KeyCase{"", "YN", "{Esc}{Ctrl+Left}", 115, 1},
-                      KeyCase{"", "yn", "Y", 'Y', 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseKeyTest,
+                         ::testing::Values(KeyCase{"E", "MHVECLRGZP", "v", 'V', 0},
+                                           KeyCase{"E", "MHVECLRGZP", "{Esc}", 27, 0},
+                                           KeyCase{"E", "MHVECLRGZP",
+                                                   "{Enter}{Up}{Down}{Left}{Right}xV", 'V', 6},
+                                           KeyCase{"E", "MHVECLRGZP", "{F1}{Home}m", 'M', 2},
+                                           KeyCase{"ENUDLR", "123456789", "{Down}", 80, 0},
+                                           KeyCase{"ENUDLR", "123456789", "5", '5', 0},
+                                           KeyCase{"ENUDLR", "123456789", "{Up}", 72, 0},
+                                           KeyCase{"ENUDLR", "123456789", "{Left}", 75, 0},
+                                           KeyCase{"ENUDLR", "123456789", "{Right}", 77, 0},
+                                           KeyCase{"ENUDLR", "123456789", "{Enter}", 13, 0},
+                                           KeyCase{"E", "123456789", "{Ctrl+Right}", 116, 0},
+                                           KeyCase{"", "YN", "{Esc}{Ctrl+Left}", 115, 1},
+                                           KeyCase{"", "yn", "Y", 'Y', 0}));
 
 TEST_F(PromptsTest, ArrowAndLetterGiveTheSameResult) {
   // The documented ambiguity: Up is character 72, which is "H".
@@ -175,7 +178,7 @@ TEST_F(PromptsTest, WaitAnyKeyIgnoresKeysTypedBeforeIt) {
   EXPECT_EQ(console.PollKey(), "a");  // "b" and "c" now wait in the keyboard buffer
   backend.Type("d");
   backend.Type("e");
-  WaitAnyKey(console);               // discards b and c, waits for d
+  WaitAnyKey(console);  // discards b and c, waits for d
   EXPECT_EQ(console.WaitKey(), 'e');
 }
 

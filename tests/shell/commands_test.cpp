@@ -36,8 +36,9 @@ TEST_F(CommandsTest, VersionShowsKernelAndDistribution) {
 }
 
 TEST_F(CommandsTest, PrettyNameIsUnquoted) {
-  EXPECT_EQ(PrettyName("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n"),
-            "Debian GNU/Linux 12 (bookworm)");
+  EXPECT_EQ(
+      PrettyName("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n"),
+      "Debian GNU/Linux 12 (bookworm)");
   EXPECT_EQ(PrettyName("PRETTY_NAME='Alpine Linux v3.19'\r\n"), "Alpine Linux v3.19");
   EXPECT_EQ(PrettyName("PRETTY_NAME=Plain"), "Plain");
   EXPECT_EQ(PrettyName("PRETTY_NAME=\"Say \\\"hi\\\"\""), "Say \"hi\"");
@@ -51,11 +52,11 @@ struct ValueCase {
 };
 
 TEST_F(CommandsTest, TimesAndDatesAreCheckedBeforeTheyReachTheSystem) {
-  for (const ValueCase& c : {ValueCase{"13:05", "13:05:00"}, ValueCase{"7:5:9", "07:05:09"},
-                             ValueCase{"23:59:59", "23:59:59"}, ValueCase{"00:00", "00:00:00"},
-                             ValueCase{"24:00", ""}, ValueCase{"12:60", ""}, ValueCase{"12:30:60", ""},
-                             ValueCase{"12", ""}, ValueCase{"1:2:3:4", ""}, ValueCase{":30", ""},
-                             ValueCase{"123:00", ""}, ValueCase{"", ""}})
+  for (const ValueCase& c :
+       {ValueCase{"13:05", "13:05:00"}, ValueCase{"7:5:9", "07:05:09"},
+        ValueCase{"23:59:59", "23:59:59"}, ValueCase{"00:00", "00:00:00"}, ValueCase{"24:00", ""},
+        ValueCase{"12:60", ""}, ValueCase{"12:30:60", ""}, ValueCase{"12", ""},
+        ValueCase{"1:2:3:4", ""}, ValueCase{":30", ""}, ValueCase{"123:00", ""}, ValueCase{"", ""}})
     EXPECT_EQ(NormalTime(c.typed), c.normal) << c.typed;
   for (const ValueCase& c :
        {ValueCase{"2027-01-05", "2027-01-05"}, ValueCase{"2028-02-29", "2028-02-29"},
@@ -79,8 +80,9 @@ TEST_F(CommandsTest, EmptyAnswerOrEscKeepsTheClock) {
 
 TEST_F(CommandsTest, SetTimeShowsCurrentAsksAndShowsTheRefusal) {
   backend.SetClock({2026, 12, 22, 10, 0, 0});
-  backend.QueueProgramResult({1, "date: cannot set date: Operation not permitted\n"
-                                 "Tue Dec 22 13:05:00 UTC 2026\n"});
+  backend.QueueProgramResult({1,
+                              "date: cannot set date: Operation not permitted\n"
+                              "Tue Dec 22 13:05:00 UTC 2026\n"});
   // Letters beep and are not typed; a wrong time is refused and asked again.
   backend.Type("2a5:00{Enter}");
   backend.Type("13:5{Enter}x");
@@ -117,7 +119,8 @@ TEST_F(CommandsTest, SetDateKeepsTheTimeOfDay) {
 
 TEST_F(CommandsTest, DirectoryListingIsPagedAndEndsBlinking) {
   std::string listing = "total 30\n";
-  for (int k = 1; k <= 30; ++k) listing += "-rw-r--r-- 1 user user 10 Dec 22 10:00 file" + std::to_string(k) + "\n";
+  for (int k = 1; k <= 30; ++k)
+    listing += "-rw-r--r-- 1 user user 10 Dec 22 10:00 file" + std::to_string(k) + "\n";
   backend.QueueProgramResult({0, listing});
   std::vector<std::string> first;
   backend.At([&] {
@@ -172,7 +175,8 @@ TEST_F(CommandsTest, ClosingScreenThenTheLoopEnds) {
   backend.Type("x");  // ends the closing pause
   EXPECT_FALSE(RunsOut([&] { RunMainLoop(session, console); }));
   bool thanked = false;
-  for (int r = 1; r <= 25; ++r) thanked |= Trimmed(r).find("Thank you for using TARNEX.") != std::string::npos;
+  for (int r = 1; r <= 25; ++r)
+    thanked |= Trimmed(r).find("Thank you for using TARNEX.") != std::string::npos;
   EXPECT_TRUE(thanked);
   EXPECT_FALSE(backend.keys_pending());
 }

@@ -116,8 +116,10 @@ class ShellToSystemTest : public ShellFixture {
     had_ = shell != nullptr;
   }
   void TearDown() override {
-    if (had_) setenv("SHELL", saved_.c_str(), 1);
-    else unsetenv("SHELL");
+    if (had_)
+      setenv("SHELL", saved_.c_str(), 1);
+    else
+      unsetenv("SHELL");
   }
   std::string saved_;
   bool had_ = false;

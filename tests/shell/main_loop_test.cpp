@@ -115,10 +115,10 @@ TEST_F(MainLoopHelpTest, HelpEntriesOpenTheirTopics) {
     int code;
     const char* text;
   };
-  for (const Case& c : {Case{2, "Text of Topic 02"}, Case{3, "Text of Topic 10"},
-                        Case{12, "Text of Topic 11"}, Case{22, "Text of Topic 12"},
-                        Case{23, "Text of Topic 13"}, Case{32, "Text of Topic 14"},
-                        Case{42, "Text of Topic 08"}}) {
+  for (const Case& c :
+       {Case{2, "Text of Topic 02"}, Case{3, "Text of Topic 10"}, Case{12, "Text of Topic 11"},
+        Case{22, "Text of Topic 12"}, Case{23, "Text of Topic 13"}, Case{32, "Text of Topic 14"},
+        Case{42, "Text of Topic 08"}}) {
     std::string shown = ShownFor(c.code);
     EXPECT_NE(shown.find(c.text), std::string::npos) << c.code << "\n" << shown;
   }

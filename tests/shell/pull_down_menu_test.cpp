@@ -105,20 +105,21 @@ TEST_P(MenuChoiceTest, KeysGiveSelectionCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"{Enter}", 1}, ChoiceCase{"{Esc}", -1}, ChoiceCase{"{Down}{Enter}", 2},
-        ChoiceCase{"{Up}{Enter}", 4},                             // wraps to the last entry
-        ChoiceCase{"{Down}{Down}{Down}{Down}{Enter}", 1},         // and back to the first
-        ChoiceCase{"{Right}{Enter}", 11}, ChoiceCase{"{Left}{Enter}", 61},
-        ChoiceCase{"{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}", 1},
-        ChoiceCase{"{Down}{Right}{Enter}", 11},                   // a new column starts at 1
-        ChoiceCase{"2", 2}, ChoiceCase{"5{Enter}", 1},            // CALC has four entries
-        ChoiceCase{"0{Enter}", 1}, ChoiceCase{"t2", 12}, ChoiceCase{"T2", 12},
-        ChoiceCase{"s3", 23}, ChoiceCase{"r{Down}{Down}{Enter}", 31}, ChoiceCase{"g{Up}{Enter}", 42},
-        ChoiceCase{"d6", 56}, ChoiceCase{"D{Enter}", 51}, ChoiceCase{"i4", 64},
-        ChoiceCase{"i5{Down}{Enter}", 62},
-        ChoiceCase{"x{F1}{Home}{PgDn}{Ctrl+Right}{Enter}", 1},    // ignored keys
-        ChoiceCase{"i{Esc}", -1}));
+    ::testing::Values(ChoiceCase{"{Enter}", 1}, ChoiceCase{"{Esc}", -1},
+                      ChoiceCase{"{Down}{Enter}", 2},
+                      ChoiceCase{"{Up}{Enter}", 4},                      // wraps to the last entry
+                      ChoiceCase{"{Down}{Down}{Down}{Down}{Enter}", 1},  // and back to the first
+                      ChoiceCase{"{Right}{Enter}", 11}, ChoiceCase{"{Left}{Enter}", 61},
+                      ChoiceCase{"{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}", 1},
+                      ChoiceCase{"{Down}{Right}{Enter}", 11},         // a new column starts at 1
+                      ChoiceCase{"2", 2}, ChoiceCase{"5{Enter}", 1},  // CALC has four entries
+                      ChoiceCase{"0{Enter}", 1}, ChoiceCase{"t2", 12}, ChoiceCase{"T2", 12},
+                      ChoiceCase{"s3", 23}, ChoiceCase{"r{Down}{Down}{Enter}", 31},
+                      ChoiceCase{"g{Up}{Enter}", 42}, ChoiceCase{"d6", 56},
+                      ChoiceCase{"D{Enter}", 51}, ChoiceCase{"i4", 64},
+                      ChoiceCase{"i5{Down}{Enter}", 62},
+                      ChoiceCase{"x{F1}{Home}{PgDn}{Ctrl+Right}{Enter}", 1},  // ignored keys
+                      ChoiceCase{"i{Esc}", -1}));
 
 TEST_F(MenuTest, RightOpensTheNextColumnAndErasesTheLast) {
   Leave("{Right}");
@@ -287,7 +288,7 @@ TEST_F(MenuTest, BlankerMessageWandersOverRowsAndColumns) {
 TEST_F(MenuTest, KeyDuringBlankingOnlyBringsTheMenuBack) {
   shell.screen_blanking = true;
   backend.Idle(200);
-  backend.Type("2");   // would choose CALC Help if it were passed on
+  backend.Type("2");  // would choose CALC Help if it were passed on
   backend.Type("{Enter}");
   EXPECT_EQ(PullDownMenu(console, shell.menu, shell), 1);
   EXPECT_EQ(console.CellAttribute(3, 5), 0x1F);

@@ -31,7 +31,8 @@ class ShellFixture : public ::testing::Test {
   // The characters of a row (or part of one) as UTF-8, trailing blanks kept.
   std::string Text(int row, int column = 1, int count = 80) const {
     std::string s;
-    for (int c = column; c < column + count && c <= 80; ++c) s += static_cast<char>(console.CellCharacter(row, c));
+    for (int c = column; c < column + count && c <= 80; ++c)
+      s += static_cast<char>(console.CellCharacter(row, c));
     return Cp437ToUtf8(s);
   }
   // The row as UTF-8 without its trailing blanks.
