@@ -27,8 +27,9 @@ CP437 |= set(bytes(range(128, 255)).decode("cp437"))  # 255 (no-break blank) lef
 
 SWITCH = re.compile(r"~[0-3]")
 FORBIDDEN = [(re.compile(r"\bspec\b|\bspecification\b", re.I), "names a specification"),
-             (re.compile(r"\bPart \d", re.I), "names a Part"),
-             (re.compile(r"\bdocument", re.I), "names a document")]
+             (re.compile(r"\bPart \d", re.I), "names a Part")]
+# The help speaks for itself; the licence's "documentation files" is the one expected use.
+DOUBTFUL = re.compile(r"\bdocument(?!ation files)", re.I)
 
 
 def visible(line):
@@ -76,6 +77,8 @@ def check_file(path, errors, warnings):
         for rule, why in FORBIDDEN:
             if rule.search(line):
                 errors.append(f"{where}:{number}: {why}: {line.strip()}")
+        if DOUBTFUL.search(line):
+            warnings.append(f"{where}:{number}: names a document: {line.strip()}")
         if number == 1:
             continue
         if "~" in SWITCH.sub("", line):
