@@ -39,8 +39,8 @@ bool Allowed(std::string_view allowed, char ch) {
 }  // namespace
 
 FieldExit EditField(Console& console, std::string& value, const Item& label,
-                    std::string_view allowed, int max_length, int row, int column,
-                    int foreground, int background, int topic, std::string_view mode) {
+                    std::string_view allowed, int max_length, int row, int column, int foreground,
+                    int background, int topic, std::string_view mode) {
   const std::string& label_text = label.text;
   int label_length = static_cast<int>(label_text.size());
   if (column - label_length < 1 || column + max_length > kColumns || row < 1 || row > kRows) {

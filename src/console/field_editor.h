@@ -20,7 +20,7 @@ enum class FieldExit { kEnter, kEsc, kUp, kDown, kConstant, kDidNotFit };
 // topic: the help topic of F10, which also decides whether Up and Down leave the field.
 // mode: "const" makes the capitals H C E M U P K constant keys.
 FieldExit EditField(Console& console, std::string& value, const Item& label,
-                    std::string_view allowed, int max_length, int row, int column,
-                    int foreground, int background, int topic, std::string_view mode);
+                    std::string_view allowed, int max_length, int row, int column, int foreground,
+                    int background, int topic, std::string_view mode);
 
 }  // namespace tarnex

@@ -15,7 +15,9 @@ int32_t ReadInt32(std::span<const uint8_t> b, size_t at) {
   return static_cast<int32_t>(v);
 }
 
-char Decode(uint8_t stored) { return static_cast<char>(static_cast<uint8_t>(stored - kHelpTextOffset)); }
+char Decode(uint8_t stored) {
+  return static_cast<char>(static_cast<uint8_t>(stored - kHelpTextOffset));
+}
 
 // The bytes [offset, offset + length) of the file, or false when they are not all there.
 bool Slice(std::span<const uint8_t> file, int64_t offset, int64_t length,

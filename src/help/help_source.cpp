@@ -23,7 +23,8 @@ void PutInt32(std::vector<uint8_t>& out, size_t at, int64_t v) {
 }
 
 void AppendEncoded(std::vector<uint8_t>& out, std::string_view cp437) {
-  for (char ch : cp437) out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(ch) + kHelpTextOffset));
+  for (char ch : cp437)
+    out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(ch) + kHelpTextOffset));
 }
 
 std::string TopicText(const HelpSourceTopic& topic) {
@@ -53,7 +54,11 @@ bool ConvertLine(std::string_view utf8, const std::string& name, int line_no, st
   while (i < utf8.size()) {
     ++column;
     auto b = static_cast<unsigned char>(utf8[i]);
-    size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
+    size_t extra = b < 0x80             ? 0
+                   : (b & 0xE0) == 0xC0 ? 1
+                   : (b & 0xF0) == 0xE0 ? 2
+                   : (b & 0xF8) == 0xF0 ? 3
+                                        : 9;
     bool valid = extra != 9 && i + extra < utf8.size();
     char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
     for (size_t k = 1; valid && k <= extra; ++k) {
@@ -62,7 +67,8 @@ bool ConvertLine(std::string_view utf8, const std::string& name, int line_no, st
       cp = (cp << 6) | (c & 0x3F);
     }
     static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (valid && extra > 0 && (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+    if (valid && extra > 0 &&
+        (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
       valid = false;
     if (!valid) {
       error = Where(name, line_no, column) + "not valid UTF-8";
@@ -70,13 +76,14 @@ bool ConvertLine(std::string_view utf8, const std::string& name, int line_no, st
     }
     i += extra + 1;
     if (cp < 32 || cp == 127) {
-      error = Where(name, line_no, column) + "control character " + CodePoint(cp) + " is not allowed";
+      error =
+          Where(name, line_no, column) + "control character " + CodePoint(cp) + " is not allowed";
       return false;
     }
     uint8_t code = UnicodeToCp437(cp);
     if (code == '?' && cp != '?') {
-      error = Where(name, line_no, column) + "character " + CodePoint(cp) +
-              " is not in code page 437";
+      error =
+          Where(name, line_no, column) + "character " + CodePoint(cp) + " is not in code page 437";
       return false;
     }
     if (code == kHelpSeparator) {
@@ -152,8 +159,7 @@ bool ParseHelpSource(std::string_view utf8, const std::string& name, HelpSourceT
   for (size_t k = 1; k < raw.size(); ++k) {
     int line_no = static_cast<int>(k) + 1;
     if (static_cast<int>(k) > kMaxTopicLines) {
-      error = Where(name, line_no) + "more than " + std::to_string(kMaxTopicLines) +
-              " topic lines";
+      error = Where(name, line_no) + "more than " + std::to_string(kMaxTopicLines) + " topic lines";
       return false;
     }
     std::string line;

@@ -9,7 +9,7 @@
 
 namespace tarnex {
 
-constexpr int kMaxHelpLineWidth = 74;   // the viewer's text width
+constexpr int kMaxHelpLineWidth = 74;  // the viewer's text width
 constexpr int kMaxHelpTitleLength = 74;
 
 struct HelpSourceTopic {

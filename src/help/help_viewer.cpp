@@ -135,8 +135,8 @@ ViewResult IndexView(Console& console, HelpViewerState& s) {
     } else if (key == kKeyDown && s.selected < s.index.count) {
       WriteIndexEntry(console, s, s.selected, false);
       if (s.selected == s.last_entry) {
-        console.ScrollRect(ScrollDirection::kUp, kIndexAttr, s.text_top, s.text_left,
-                           s.text_bottom, TextRight(s), 1);
+        console.ScrollRect(ScrollDirection::kUp, kIndexAttr, s.text_top, s.text_left, s.text_bottom,
+                           TextRight(s), 1);
         ++s.first_entry;
         ++s.last_entry;
       }
@@ -190,7 +190,8 @@ ViewResult PageView(Console& console, HelpViewerState& s, int topic) {
   OpenWindow(console, s, kPageAttr, s.page_title);
   int rows = TextRows(s);
   s.last_line = std::min(rows, s.line_count);
-  for (int line = 1; line <= s.last_line; ++line) PaintLine(console, s, s.text_top + line - 1, line);
+  for (int line = 1; line <= s.last_line; ++line)
+    PaintLine(console, s, s.text_top + line - 1, line);
   WritePageBar(console, s);
 
   for (;;) {
@@ -313,8 +314,7 @@ int HelpViewer(Console& console, HelpViewerState& s, int topic) {
   s.first_entry = 1;
   for (;;) {
     if (topic > s.index.count || topic < 0) topic = 0;
-    ViewResult result =
-        topic != 0 ? PageView(console, s, topic) : IndexView(console, s);
+    ViewResult result = topic != 0 ? PageView(console, s, topic) : IndexView(console, s);
     if (result == ViewResult::kLeave) break;
     if (result == ViewResult::kNotLoaded) {
       console.SetCursor(s.cursor_row, s.cursor_column);

@@ -46,7 +46,9 @@ class FieldEditorTest : public ::testing::Test {
     for (int c = from; c <= to; ++c) s += static_cast<char>(console.CellCharacter(row, c));
     return Cp437ToUtf8(s);
   }
-  int Beeps() const { return static_cast<int>(std::count(backend.log().begin(), backend.log().end(), "beep")); }
+  int Beeps() const {
+    return static_cast<int>(std::count(backend.log().begin(), backend.log().end(), "beep"));
+  }
 };
 
 TEST_F(FieldEditorTest, CursorStartsAfterTheValueAndHomeGoesToTheStart) {
@@ -201,7 +203,7 @@ TEST_F(FieldEditorTest, FieldsThatDoNotFitBeepAndReturnAtOnce) {
     bool fits;
   };
   // Label of 8 characters; the cursor needs the column after a full field.
-  const Case cases[] = {{9, 10, 10, true},  {8, 10, 10, false}, {63, 17, 10, true},
+  const Case cases[] = {{9, 10, 10, true},   {8, 10, 10, false}, {63, 17, 10, true},
                         {64, 17, 10, false}, {42, 17, 0, false}, {42, 17, 26, false}};
   for (const Case& c : cases) {
     Field f;
@@ -214,7 +216,9 @@ TEST_F(FieldEditorTest, FieldsThatDoNotFitBeepAndReturnAtOnce) {
     EXPECT_EQ(exit, c.fits ? FieldExit::kEnter : FieldExit::kDidNotFit) << c.column;
     EXPECT_EQ(value, "12");
     EXPECT_EQ(Beeps(), c.fits ? 0 : 1) << c.column;
-    if (!c.fits) EXPECT_EQ(console.screen().cells, before.cells) << c.column;
+    if (!c.fits) {
+      EXPECT_EQ(console.screen().cells, before.cells) << c.column;
+    }
   }
 }
 

@@ -19,7 +19,8 @@ void Le32(std::vector<uint8_t>& b, int64_t v) {
   for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>((v >> (8 * k)) & 0xFF));
 }
 void Encoded(std::vector<uint8_t>& b, std::string_view cp437) {
-  for (char ch : cp437) b.push_back(static_cast<uint8_t>(static_cast<uint8_t>(ch) + kHelpTextOffset));
+  for (char ch : cp437)
+    b.push_back(static_cast<uint8_t>(static_cast<uint8_t>(ch) + kHelpTextOffset));
 }
 
 // A file laid out field by field, independently of the encoder: header, table, index text,
@@ -72,9 +73,8 @@ TEST(HelpFileTest, ReadsTheHandBuiltLayout) {
 
 TEST(HelpFileTest, EncoderWritesTheSameBytesAsTheLayout) {
   std::vector<HelpSourceTopic> topics = {{"First", {"a~1b", "", "c"}}, {"Second one", {"only"}}};
-  EXPECT_EQ(EncodeHelpFile(topics),
-            HandBuilt(2, "First" + kSep + "Second one" + kSep,
-                      {"a~1b" + kSep + kSep + "c" + kSep, "only" + kSep}));
+  EXPECT_EQ(EncodeHelpFile(topics), HandBuilt(2, "First" + kSep + "Second one" + kSep,
+                                              {"a~1b" + kSep + kSep + "c" + kSep, "only" + kSep}));
 }
 
 TEST(HelpFileTest, TitlesKeepBlanksAndEveryCp437Character) {
@@ -103,7 +103,8 @@ std::vector<uint8_t> WithHeader(std::vector<uint8_t> file, int n, int a, int l) 
 }
 
 TEST(HelpFileTest, RefusesIndexesOutsideTheFormat) {
-  auto three = HandBuilt(3, "A" + kSep + "B" + kSep + "C" + kSep, {"a" + kSep, "b" + kSep, "c" + kSep});
+  auto three =
+      HandBuilt(3, "A" + kSep + "B" + kSep + "C" + kSep, {"a" + kSep, "b" + kSep, "c" + kSep});
   std::vector<std::string> many_topics(26, "x" + kSep);
   std::string many_titles;
   for (int k = 0; k < 26; ++k) many_titles += "T" + kSep;
@@ -114,7 +115,8 @@ TEST(HelpFileTest, RefusesIndexesOutsideTheFormat) {
     std::vector<uint8_t> file;
   };
   const std::vector<Case> cases = {
-      {"N = 3 with two separators", HandBuilt(3, "A" + kSep + "B" + kSep + "C", {"a" + kSep, "b" + kSep, "c" + kSep})},
+      {"N = 3 with two separators",
+       HandBuilt(3, "A" + kSep + "B" + kSep + "C", {"a" + kSep, "b" + kSep, "c" + kSep})},
       {"N = 0", WithHeader(three, 0, 24, 6)},
       {"N negative", WithHeader(three, -3, 24, 6)},
       {"26 topics", HandBuilt(26, many_titles, many_topics)},

@@ -69,7 +69,8 @@ TEST(HelpSourceTest, RefusesWhatTheFileCannotHold) {
       {"empty file", "", "07.txt:1: the first line must be the topic's title"},
       {"empty title", "\nx\n", "07.txt:1: the first line must be the topic's title"},
       {"no lines", "Title only\n", "07.txt:1: the topic has no lines"},
-      {"over 5,160 bytes", "T\n" + Repeat(std::string(74, 'b'), 70), "07.txt:71: topic text is 5250 bytes"},
+      {"over 5,160 bytes", "T\n" + Repeat(std::string(74, 'b'), 70),
+       "07.txt:71: topic text is 5250 bytes"},
   };
   for (const Case& c : cases) {
     HelpSourceTopic topic;

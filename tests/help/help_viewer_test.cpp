@@ -123,9 +123,9 @@ TEST_F(HelpViewerTest, CalcHelpOpensInTheStandardWindow) {
 
   EXPECT_EQ(Text(24, 20, 60), "═ <◄─┘> < ↓ > < ↑ > <PgDn> <PgUp> <Esc> ═");
   EXPECT_TRUE(Painted(24, 21, 33, kBar));
-  EXPECT_TRUE(Painted(24, 34, 38, kDim));   // < ↑ >
+  EXPECT_TRUE(Painted(24, 34, 38, kDim));  // < ↑ >
   EXPECT_TRUE(Painted(24, 39, 46, kBar));
-  EXPECT_TRUE(Painted(24, 47, 52, kDim));   // <PgUp>
+  EXPECT_TRUE(Painted(24, 47, 52, kDim));  // <PgUp>
   EXPECT_TRUE(Painted(24, 53, 59, kBar));
 }
 
@@ -246,8 +246,9 @@ TEST_F(HelpViewerTest, IndexDoesNotMovePastItsEnds) {
 TEST_F(HelpViewerTest, LongIndexScrollsAndKeepsItsPlace) {
   scratch.Put("THELP32.qkh", NumberedTopics(25));
   auto top_entry = [&] { return std::stoi(Text(4, 43, 44)); };  // "Topic NN" at column 4 + 33
-  backend.Type("{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
-               "{Down}{Down}{Down}{Down}{Down}");
+  backend.Type(
+      "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
+      "{Down}{Down}{Down}{Down}{Down}");
   backend.At([&] {
     EXPECT_EQ(top_entry(), 1);
     EXPECT_EQ(Text(22, 37, 44), "Topic 19");
@@ -397,6 +398,33 @@ TEST_F(HelpViewerTest, CurrentDirectoryFirstThenTheDataDirectories) {
   backend.SetDataDirectories({scratch.path().string() + "/"});
   Help("", 0);
   EXPECT_EQ(Text(4, 37, 44), "Topic 01");
+}
+
+TEST_F(HelpViewerTest, SmallWindowsStillPageAndNeverPaintOutside) {
+  HelpWindow one_row{2, 1, 80, 5, 3};  // text rows 4 to 4
+  backend.Type("{PgDn}");
+  backend.At([&] { EXPECT_EQ(Text(4, 4, 19), "Line 02 of forty"); });
+  backend.Type("{PgDn}{PgUp}");
+  backend.At([&] { EXPECT_EQ(Text(4, 4, 19), "Line 02 of forty"); });
+  backend.Type("{Esc}");
+  ShowHelp(console, 2, one_row);
+
+  HelpWindow no_rows{2, 1, 20, 1, 3};  // raised to 43 x 3: no text rows at all
+  TextScreen before = console.screen();
+  backend.Type("{PgDn}{Down}");
+  backend.At([&] {
+    auto rule = [](int n) {
+      std::string s;
+      for (int k = 0; k < n; ++k) s += "═";
+      return s;
+    };
+    EXPECT_EQ(Text(2, 1, 43), "╒═[■]" + rule(13) + " Help " + rule(18) + "╕");
+    EXPECT_EQ(Text(4, 1, 43), "╘═ <◄─┘> < ↓ > < ↑ > <PgDn> <PgUp> <Esc> ═╛");
+    EXPECT_EQ(console.screen().cells[4], before.cells[4]);
+  });
+  backend.Type("{Esc}");
+  ShowHelp(console, 2, no_rows);
+  EXPECT_EQ(console.screen().cells, before.cells);
 }
 
 TEST_F(HelpViewerTest, HelpViewerOnAClosedWindowWithTopic26DoesNothing) {

@@ -24,7 +24,8 @@ int CheckHelpFile(const std::string& name) {
     tarnex::HelpTopic topic;
     const tarnex::TopicEntry& entry = index.topics[i - 1];
     int lines = tarnex::LoadTopic(name, entry.offset, entry.length, topic);
-    std::cout << i << "\t" << lines << " lines\t" << tarnex::Cp437ToUtf8(index.titles[i - 1]) << "\n";
+    std::cout << i << "\t" << lines << " lines\t" << tarnex::Cp437ToUtf8(index.titles[i - 1])
+              << "\n";
     if (lines == 0) ++failures;
   }
   if (failures > 0) {
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
   temporary += ".tmp";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    file.write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     if (!file) {
       std::cerr << "tarnex-helpc: " << temporary.string() << ": cannot be written\n";
       return 1;
