@@ -112,6 +112,27 @@ TEST(ChildProcessTest, SpoolerOutcomesBecomePrinterFailures) {
   for (const Case& c : cases) EXPECT_EQ(SpoolText(job, c.spooler, 300), c.failure) << c.spooler[0];
 }
 
+TEST(ChildProcessTest, SpoolerStatusAsksTheCheckWhenThereIsOne) {
+  struct Case {
+    std::vector<std::string> spooler, check;
+    int failure;
+  };
+  const Case cases[] = {
+      {{"cat"}, {}, 0},
+      {{"tarnex-no-such-spooler"}, {}, 25},
+      {{"tarnex-no-such-spooler"}, {"true"}, 25},
+      {{"cat"}, {"true"}, 0},
+      {{"cat"}, {"false"}, 25},                // the scheduler is not running
+      {{"cat"}, {"tarnex-no-such-check"}, 0},  // nothing to ask: the spooler decides later
+      {{"cat"}, {"sleep", "30"}, 24},
+      {{"/bin/sh"}, {}, 0},
+      {{"/etc/passwd"}, {}, 25},  // there, but no program
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SpoolerStatus(c.spooler, c.check, 300), c.failure)
+        << c.spooler[0] << " / " << (c.check.empty() ? "-" : c.check[0]);
+}
+
 TEST(ChildProcessTest, DataDirectoriesAreBesideTheProgramAndUnderShare) {
   auto dirs = DataDirectoriesBeside("/opt/tarnex/bin/tarnex");
   ASSERT_EQ(dirs.size(), 2u);

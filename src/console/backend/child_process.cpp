@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -18,6 +20,8 @@ namespace tarnex {
 namespace {
 
 constexpr int kFailedStatus = -1;
+constexpr int kDeviceTimeOut = 24;
+constexpr int kDeviceFault = 25;
 constexpr int kTickMs = 20;          // how often a timed or piped run looks whether the child ended
 constexpr int kReadsAfterEnd = 256;  // output still read once the child has ended
 
@@ -218,8 +222,6 @@ ChildRun RunChild(const ProgramRequest& request, int timeout_ms) {
 }
 
 int SpoolText(const std::string& text, const std::vector<std::string>& spooler, int timeout_ms) {
-  constexpr int kDeviceTimeOut = 24;
-  constexpr int kDeviceFault = 25;
   ProgramRequest request;
   request.argv = spooler;
   request.capture_output = true;  // the spooler's "request id is ..." must not hit the screen
@@ -228,6 +230,38 @@ int SpoolText(const std::string& text, const std::vector<std::string>& spooler, 
   ChildRun run = RunChild(request, timeout_ms);
   if (run.timed_out) return kDeviceTimeOut;
   return run.status == 0 ? 0 : kDeviceFault;
+}
+
+int SpoolerStatus(const std::vector<std::string>& spooler,
+                  const std::vector<std::string>& status_check, int timeout_ms) {
+  if (spooler.empty() || !FindOnPath(spooler[0])) return kDeviceFault;
+  if (status_check.empty() || !FindOnPath(status_check[0])) return 0;
+  ProgramRequest request;
+  request.argv = status_check;
+  request.capture_output = true;
+  ChildRun run = RunChild(request, timeout_ms);
+  if (run.timed_out) return kDeviceTimeOut;
+  return run.status == 0 ? 0 : kDeviceFault;
+}
+
+bool FindOnPath(const std::string& name) {
+  auto executable = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  };
+  if (name.empty()) return false;
+  if (name.find('/') != std::string::npos) return executable(name);
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    size_t end = dirs.find(':', start);
+    std::string dir =
+        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (executable((dir.empty() ? "." : dir) + "/" + name)) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
 }
 
 std::vector<std::string> DataDirectoriesBeside(const std::string& executable_path) {

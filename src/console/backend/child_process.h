@@ -25,6 +25,15 @@ ChildRun RunChild(const ProgramRequest& request, int timeout_ms = -1);
 // finish within timeout_ms.
 int SpoolText(const std::string& text, const std::vector<std::string>& spooler, int timeout_ms);
 
+// Whether a print spooler can take a job now: 25 when the spooler program is not on PATH,
+// or when `status_check` (a program such as "lpstat -r", skipped when it is missing) fails;
+// 24 when the check does not answer within timeout_ms; otherwise 0.
+int SpoolerStatus(const std::vector<std::string>& spooler,
+                  const std::vector<std::string>& status_check, int timeout_ms);
+
+// True when `name` is an executable file: a path, or a name found on PATH.
+bool FindOnPath(const std::string& name);
+
 // Where installed data files are looked for: the executable's directory and
 // <that>/../share/tarnex.
 std::vector<std::string> DataDirectoriesBeside(const std::string& executable_path);

@@ -1,0 +1,505 @@
+#include "console/backend/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "console/backend/child_process.h"
+#include "console/backend/key_decoder.h"
+#include "console/backend/vga_palette.h"
+#include "console/cp437.h"
+
+// Last, and without its macros: they would clash with names such as erase() and move().
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace tarnex {
+namespace {
+
+constexpr int kEscWaitMs = 25;  // how long a lone Esc waits to become part of a sequence
+constexpr int kPrintTimeoutMs = 10000;
+constexpr int kPrinterCheckTimeoutMs = 3000;
+constexpr size_t kReadChunk = 4096;
+
+// xterm: Alt sends Esc before the key instead of setting the 8th bit (the user's setting is
+// saved and put back). xterm and tmux: Ctrl+Enter and Ctrl+Backspace come as modified keys.
+constexpr char kModesOn[] = "\x1b[?1036s\x1b[?1036h\x1b[>4;1m";
+constexpr char kModesOff[] = "\x1b[>4m\x1b[?1036r";
+
+// Everything a signal handler needs to give the terminal back, using only
+// async-signal-safe calls.
+struct Restore {
+  volatile sig_atomic_t armed = 0;
+  termios saved{};
+  char bytes[512] = {};
+  size_t length = 0;
+};
+Restore g_restore;
+volatile sig_atomic_t g_resized = 0;
+int g_wake_fd[2] = {-1, -1};  // the SIGWINCH handler writes here to end a poll()
+
+constexpr int kDeadlySignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+constexpr size_t kSignalCount = std::size(kDeadlySignals) + 1;  // and SIGWINCH
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void RestoreTerminalNow() {
+  if (!g_restore.armed) return;
+  g_restore.armed = 0;
+  WriteAll(STDOUT_FILENO, g_restore.bytes, g_restore.length);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.saved);
+}
+
+// Installed with SA_RESETHAND | SA_NODEFER: raising the signal again applies its default
+// action (end, or end with a core dump) with the terminal already restored.
+void OnDeadlySignal(int sig) {
+  RestoreTerminalNow();
+  raise(sig);
+}
+
+void OnResize(int) {
+  int saved_errno = errno;
+  g_resized = 1;
+  if (g_wake_fd[1] >= 0) {
+    ssize_t ignored = write(g_wake_fd[1], "w", 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+int64_t MonotonicNowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A terminfo string without its padding marks ("$<5>"), which only delays matter for.
+std::string WithoutPadding(const char* value) {
+  std::string out;
+  for (const char* p = value; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  return WithoutPadding(value);
+}
+
+class TerminalBackend;
+TerminalBackend* g_open_backend = nullptr;
+void CloseAtExit();
+
+class TerminalBackend final : public Backend {
+ public:
+  ~TerminalBackend() override { Close(); }
+
+  bool Open(std::string* error);
+  void Close();
+
+  void Present(const TextScreen& screen) override;
+  std::optional<KeyEvent> ReadKey(int timeout_ms) override;
+  void Bell() override;
+  void Tone(int freq_hz, int duration_ms) override {}  // a terminal cannot sound a tone
+  LocalTime Now() override;
+  int64_t MonotonicMs() override { return MonotonicNowMs(); }
+  void Sleep(int duration_ms) override;
+  ProgramResult RunProgram(const ProgramRequest& request) override;
+  int PrinterStatus() override;
+  int Print(const std::string& utf8_text) override;
+  std::vector<std::string> DataDirectories() override;
+
+ private:
+  struct Style {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+  };
+
+  void InstallSignalHandlers();
+  void RemoveSignalHandlers();
+  void SetUpColours();
+  void BuildRestoreBytes();
+  void CheckSize();
+  void PaintCells();
+  void PaintNotice();
+  bool WaitForInput(int wait_ms);
+
+  SCREEN* screen_ = nullptr;
+  bool open_ = false;
+  struct sigaction old_actions_[kSignalCount] {};
+  bool handlers_installed_ = false;
+  ColourDepth depth_ = ColourDepth::kNone;
+  std::array<Style, 256> styles_{};
+  TextScreen wanted_;  // the screen the program last presented
+  TextScreen shown_;   // what the terminal shows of it
+  bool have_wanted_ = false;
+  bool shown_valid_ = false;
+  int cursor_shown_ = -1;  // curs_set value last sent; -1 unknown
+  bool too_small_ = false;
+  KeyDecoder decoder_;
+  int64_t last_input_ms_ = 0;
+};
+
+void CloseAtExit() {
+  if (g_open_backend) g_open_backend->Close();
+}
+
+bool TerminalBackend::Open(std::string* error) {
+  auto fail = [&](const std::string& text) {
+    if (error) *error = text;
+    return false;
+  };
+  if (g_open_backend) return fail("the terminal is already in use");
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return fail("standard input and output must be a terminal");
+  // Cells are drawn as Unicode characters, which needs a UTF-8 character type.
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (tcgetattr(STDIN_FILENO, &g_restore.saved) != 0) return fail("cannot read the terminal mode");
+  if (pipe2(g_wake_fd, O_CLOEXEC | O_NONBLOCK) != 0) return fail("cannot create a pipe");
+  // Before newterm(), so that ncurses keeps its own handlers out of the way.
+  InstallSignalHandlers();
+
+  use_env(TRUE);
+  use_tioctl(TRUE);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    RemoveSignalHandlers();
+    const char* term = std::getenv("TERM");
+    return fail(std::string("cannot drive a terminal of type ") + (term ? term : "(unset)"));
+  }
+  set_term(screen_);
+  raw();
+  nonl();
+  noecho();
+  keypad(stdscr, FALSE);  // keys are decoded from the raw bytes
+  set_escdelay(kEscWaitMs);
+  typeahead(-1);  // never postpone an update because keys wait: it might not come again
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  curs_set(0);
+  cursor_shown_ = 0;
+  SetUpColours();
+
+  open_ = true;
+  g_open_backend = this;
+  static bool exit_hook = false;
+  if (!exit_hook) exit_hook = std::atexit(CloseAtExit) == 0;
+  WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+  CheckSize();  // builds the restore bytes and arms them
+  return true;
+}
+
+void TerminalBackend::Close() {
+  if (!open_) return;
+  open_ = false;
+  g_open_backend = nullptr;
+  g_restore.armed = 0;
+  endwin();
+  WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
+  delscreen(screen_);
+  screen_ = nullptr;
+  RemoveSignalHandlers();
+}
+
+void TerminalBackend::InstallSignalHandlers() {
+  struct sigaction deadly {};
+  deadly.sa_handler = OnDeadlySignal;
+  deadly.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&deadly.sa_mask);
+  for (size_t i = 0; i < std::size(kDeadlySignals); ++i)
+    sigaction(kDeadlySignals[i], &deadly, &old_actions_[i]);
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  resize.sa_flags = SA_RESTART;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, &old_actions_[kSignalCount - 1]);
+  handlers_installed_ = true;
+}
+
+void TerminalBackend::RemoveSignalHandlers() {
+  if (handlers_installed_) {
+    for (size_t i = 0; i < std::size(kDeadlySignals); ++i)
+      sigaction(kDeadlySignals[i], &old_actions_[i], nullptr);
+    sigaction(SIGWINCH, &old_actions_[kSignalCount - 1], nullptr);
+    handlers_installed_ = false;
+  }
+  for (int& fd : g_wake_fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void TerminalBackend::SetUpColours() {
+  bool has = has_colors();
+  if (has) start_color();
+  depth_ = ChooseColourDepth(has, COLORS, COLOR_PAIRS);
+  // With 8 colours the 64 combinations need pair 0 too: make it grey on black.
+  if (depth_ == ColourDepth::kEight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  std::map<std::pair<int, int>, int> pairs;
+  for (int a = 0; a < 256; ++a) {
+    TerminalStyle s = StyleOf(static_cast<uint8_t>(a), depth_);
+    Style& style = styles_[a];
+    style.attrs =
+        A_NORMAL | (s.bold ? A_BOLD : 0) | (s.blink ? A_BLINK : 0) | (s.reverse ? A_REVERSE : 0);
+    if (s.foreground < 0) continue;
+    if (depth_ == ColourDepth::kEight && s.foreground == COLOR_WHITE && s.background == COLOR_BLACK)
+      continue;
+    auto [it, fresh] =
+        pairs.try_emplace({s.foreground, s.background}, static_cast<int>(pairs.size()) + 1);
+    if (it->second >= COLOR_PAIRS) continue;  // more combinations than pairs: plain colours
+    if (fresh) init_extended_pair(it->second, s.foreground, s.background);
+    style.pair = static_cast<short>(it->second);
+  }
+}
+
+void TerminalBackend::BuildRestoreBytes() {
+  std::string bytes = Capability("sgr0") + Capability("cnorm");
+  char* cup = tigetstr("cup");
+  if (cup != nullptr && cup != reinterpret_cast<char*>(-1))
+    bytes += WithoutPadding(tiparm(cup, LINES - 1, 0));
+  bytes += Capability("rmcup");
+  bytes += kModesOff;
+  bytes += "\r\n";
+  // The signal handlers read these bytes; keep them out while they change.
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  g_restore.length = std::min(bytes.size(), sizeof g_restore.bytes);
+  std::memcpy(g_restore.bytes, bytes.data(), g_restore.length);
+  g_restore.armed = open_ ? 1 : 0;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Takes the terminal's size and repaints every cell: after a resize, at the start and
+// after a program has had the terminal.
+void TerminalBackend::CheckSize() {
+  g_resized = 0;
+  int rows = LINES, cols = COLS;
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  }
+  if (rows != LINES || cols != COLS) resize_term(rows, cols);
+  too_small_ = rows < kRows || cols < kColumns;
+  BuildRestoreBytes();
+  clearok(curscr, TRUE);
+  werase(stdscr);
+  shown_valid_ = false;
+  cursor_shown_ = -1;
+  if (too_small_) {
+    PaintNotice();
+  } else if (have_wanted_) {
+    PaintCells();
+  } else {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+}
+
+void TerminalBackend::PaintCells() {
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const Cell& cell = wanted_.cells[r][c];
+      if (shown_valid_ && cell == shown_.cells[r][c]) continue;
+      wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+      cchar_t cc;
+      setcchar(&cc, text, styles_[cell.attr].attrs, styles_[cell.attr].pair, nullptr);
+      mvwadd_wch(stdscr, r, c, &cc);  // the bottom-right cell reports ERR, but is drawn
+    }
+  }
+  const Cursor& cursor = wanted_.cursor;
+  int visibility = cursor.visible ? 1 : 0;
+  if (visibility != cursor_shown_) {
+    curs_set(visibility);
+    cursor_shown_ = visibility;
+  }
+  wmove(stdscr, std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown_ = wanted_;
+  shown_valid_ = true;
+}
+
+void TerminalBackend::PaintNotice() {
+  std::vector<std::string> lines = {
+      "TARNEX needs a terminal of at least 80 columns by 25 rows.",
+      "This one has " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.",
+      "Please enlarge it; the screen comes back at once."};
+  // Wrapped at blanks so that even a very narrow terminal shows all of it.
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    std::string rest = line;
+    while (static_cast<int>(rest.size()) > COLS && COLS > 0) {
+      size_t cut = rest.rfind(' ', static_cast<size_t>(COLS));
+      if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(COLS);
+      shown.push_back(rest.substr(0, cut));
+      rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    shown.push_back(rest);
+  }
+  int top = std::max(0, (LINES - static_cast<int>(shown.size())) / 2);
+  for (size_t i = 0; i < shown.size() && top + static_cast<int>(i) < LINES; ++i) {
+    int col = std::max(0, (COLS - static_cast<int>(shown[i].size())) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), col, shown[i].c_str(), COLS - col);
+  }
+  if (cursor_shown_ != 0) curs_set(0);
+  cursor_shown_ = 0;
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::Present(const TextScreen& screen) {
+  wanted_ = screen;
+  have_wanted_ = true;
+  if (g_resized) {
+    CheckSize();
+    return;
+  }
+  if (!too_small_) PaintCells();
+}
+
+// Sleeps in poll() until input, a resize or the end of wait_ms. False when nothing came.
+bool TerminalBackend::WaitForInput(int wait_ms) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_fd[0], POLLIN, 0}};
+  int ready = poll(fds, 2, wait_ms);
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) return false;
+  if (fds[1].revents) {
+    char drain[64];
+    while (read(g_wake_fd[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (fds[0].revents) {
+    char buffer[kReadChunk];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      last_input_ms_ = MonotonicNowMs();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      raise(SIGHUP);  // the terminal has gone: end as a hang-up does, terminal restored
+    }
+  }
+  return true;
+}
+
+std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
+  const int64_t deadline = MonotonicNowMs() + std::max(timeout_ms, 0);
+  for (;;) {
+    if (g_resized) CheckSize();
+    // Keys typed while the notice shows are dropped: nobody can see what they would do.
+    while (auto key = decoder_.Next())
+      if (!too_small_) return key;
+    int64_t now = MonotonicNowMs();
+    int64_t until = deadline;
+    if (decoder_.Incomplete()) {
+      int64_t rest_due = last_input_ms_ + kEscWaitMs;
+      if (now >= rest_due) {
+        auto key = decoder_.Flush();
+        if (key && !too_small_) return key;
+        continue;
+      }
+      until = std::min(until, rest_due);
+    }
+    bool got = WaitForInput(static_cast<int>(std::max<int64_t>(0, until - now)));
+    if (!got && MonotonicNowMs() >= deadline &&
+        !(decoder_.Incomplete() && MonotonicNowMs() >= last_input_ms_ + kEscWaitMs))
+      return std::nullopt;
+  }
+}
+
+void TerminalBackend::Bell() { beep(); }
+
+LocalTime TerminalBackend::Now() {
+  time_t t = time(nullptr);
+  tm local{};
+  localtime_r(&t, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                   local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+void TerminalBackend::Sleep(int duration_ms) {
+  if (duration_ms <= 0) return;
+  timespec left{duration_ms / 1000, (duration_ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+ProgramResult TerminalBackend::RunProgram(const ProgramRequest& request) {
+  const bool hand_over = open_ && !request.capture_output;
+  if (hand_over) {
+    def_prog_mode();
+    endwin();
+    WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
+    g_restore.armed = 0;  // the terminal is the program's now, in its normal state
+  }
+  ChildRun run = RunChild(request);
+  if (hand_over) {
+    WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+    reset_prog_mode();
+    decoder_.Reset();
+    CheckSize();  // the size may have changed meanwhile; repaints every cell
+  }
+  return ProgramResult{run.status, run.output};
+}
+
+int TerminalBackend::PrinterStatus() {
+  return SpoolerStatus({"lp"}, {"lpstat", "-r"}, kPrinterCheckTimeoutMs);
+}
+
+int TerminalBackend::Print(const std::string& utf8_text) {
+  return SpoolText(utf8_text, {"lp"}, kPrintTimeoutMs);
+}
+
+std::vector<std::string> TerminalBackend::DataDirectories() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  return DataDirectoriesBeside(std::string(path, static_cast<size_t>(n)));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenTerminalBackend(std::string* error) {
+  auto backend = std::make_unique<TerminalBackend>();
+  if (!backend->Open(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace tarnex
