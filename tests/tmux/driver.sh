@@ -14,6 +14,7 @@
 #   tt_char ROW COL                the character shown there
 #   tt_keys KEY...                 tmux send-keys names; tt_text TEXT types literally
 #   tt_check_restored              the terminal is as the program found it
+#   tt_leave_tarnex                quits tarnex; it must end with 0, terminal restored
 #   fail MESSAGE                   prints the message and the screen, ends with 1
 
 set -u
@@ -165,6 +166,22 @@ tt_wait_gone() { tt_poll "${2:-10}" tt_screen_lacks "$1" || fail "the screen kep
 tt_wait_exit() {
   tt_poll "${1:-10}" test -f "$TT_DIR/status" || fail "the program did not end"
   cat "$TT_DIR/status"
+}
+
+# Ends tarnex as a user does and checks it ended well. Esc leaves a console test screen;
+# in the main menu it only closes the menu, and DOS(Quit), entry 1, is the way out (after
+# a closing screen of two seconds).
+tt_leave_tarnex() {
+  tt_keys Escape
+  if ! tt_poll 2 test -f "$TT_DIR/status"; then
+    tt_keys D
+    sleep 0.3
+    tt_keys 1
+  fi
+  local status
+  status=$(tt_wait_exit 10)
+  [ "$status" = 0 ] || fail "tarnex ended with status $status"
+  tt_check_restored
 }
 
 tt_check_restored() {

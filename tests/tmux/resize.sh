@@ -41,13 +41,5 @@ tt_wait_gone "$notice" 5
 same_as_before() { [ "$(tt_screen | sed -n '3,25p')" = "$(sed -n '3,25p' <<<"$before")" ]; }
 tt_poll 5 same_as_before || fail "the screen came back changed"
 
-tt_keys Escape
-if ! tt_poll 2 test -f "$TT_DIR/status"; then
-  tt_keys D
-  sleep 0.3
-  tt_keys 1
-fi
-status=$(tt_wait_exit 10)
-[ "$status" = 0 ] || fail "tarnex ended with status $status"
-tt_check_restored
+tt_leave_tarnex
 echo "PASS"

@@ -17,15 +17,5 @@ sgr=$(tt_screen_sgr)
 grep -q '\[[34]8;5;19m' <<<"$sgr" || fail "no VGA blue in: $(head -c 300 <<<"$sgr" | cat -v)"
 grep -q '\[[34]8;5;248m' <<<"$sgr" || fail "no VGA light grey"
 
-# Esc leaves the console test screen; in the main menu it only closes the menu, and
-# DOS(Quit), entry 1, is the way out (after a closing screen of two seconds).
-tt_keys Escape
-if ! tt_poll 2 test -f "$TT_DIR/status"; then
-  tt_keys D
-  sleep 0.3
-  tt_keys 1
-fi
-status=$(tt_wait_exit 10)
-[ "$status" = 0 ] || fail "tarnex ended with status $status"
-tt_check_restored
+tt_leave_tarnex
 echo "PASS"
