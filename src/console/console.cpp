@@ -49,7 +49,7 @@ Console::Console(Backend& backend) : backend_(backend) {}
 void Console::SetCursor(int row, int column) {
   if (row > 0) screen_.cursor.row = std::clamp(row, 1, kRows);
   if (column > 0) screen_.cursor.column = std::clamp(column, 1, kColumns);
-  Touch();
+  if (screen_.cursor.visible) Touch();  // a hidden cursor's moves show nothing
 }
 
 void Console::SetCursor(int row, int column, bool visible, int first_scan_line,
@@ -58,6 +58,7 @@ void Console::SetCursor(int row, int column, bool visible, int first_scan_line,
   screen_.cursor.visible = visible;
   screen_.cursor.first_scan_line = first_scan_line;
   screen_.cursor.last_scan_line = last_scan_line;
+  Touch();
 }
 
 void Console::ShowCursor(bool visible) {
@@ -80,9 +81,14 @@ void Console::LineEnd() {
 void Console::PutChar(uint8_t ch) {
   Cursor& c = screen_.cursor;
   if (c.column > kColumns) LineEnd();
-  screen_.at(c.row, c.column) = Cell{ch, CurrentAttribute()};
+  Cell& cell = screen_.at(c.row, c.column);
+  Cell fresh{ch, CurrentAttribute()};
+  if (!(cell == fresh)) {  // rewriting the same text (a clock) costs the display nothing
+    cell = fresh;
+    Touch();
+  }
   ++c.column;
-  Touch();
+  if (c.visible) Touch();
 }
 
 void Console::WriteItem(const Item& item) {
@@ -168,9 +174,11 @@ void Console::PaintCells(int row, int column, const std::vector<Cell>& cells) {
     int col = column + static_cast<int>(k);
     if (col < 1) continue;
     if (col > kColumns) break;
-    screen_.at(row, col) = cells[k];
+    if (!(screen_.at(row, col) == cells[k])) {
+      screen_.at(row, col) = cells[k];
+      Touch();
+    }
   }
-  Touch();
 }
 
 void Console::SaveRect(int width, int height) {
