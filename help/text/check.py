@@ -16,7 +16,7 @@ MAX_LINES = 99
 MAX_WIDTH = 74
 MAX_TITLE = 74
 MAX_BYTES = 5160
-MAX_FILE = 65535  # topic offsets are read as 16-bit-safe values: the whole file stays below 64 KB
+MAX_FILE = 65535  # the reader takes topic offsets below 65,536 only, so the file stays below 64 KB
 SCREEN_ROWS = 19
 SEPARATOR = "\u25a0"  # ■ ends every title and line in the compiled file
 
@@ -36,8 +36,13 @@ def visible(line):
     return SWITCH.sub("", line)
 
 
+def shown(path):
+    rel = os.path.relpath(path)
+    return path if rel.startswith("..") else rel
+
+
 def check_file(path, errors, warnings):
-    where = os.path.relpath(path)
+    where = shown(path)
     with open(path, "rb") as f:
         raw = f.read()
     try:
@@ -108,7 +113,7 @@ def check_folder(folder, errors, warnings):
     names = sorted(n for n in os.listdir(folder) if n.endswith(".txt"))
     bad = [n for n in names if not re.fullmatch(r"\d\d\.txt", n)]
     for n in bad:
-        errors.append(f"{os.path.join(folder, n)}: name is not NN.txt")
+        errors.append(f"{shown(os.path.join(folder, n))}: name is not NN.txt")
     numbers = sorted(int(n[:2]) for n in names if n not in bad)
     if not numbers:
         errors.append(f"{folder}: no topics")
@@ -124,7 +129,7 @@ def check_folder(folder, errors, warnings):
             rows.append((k,) + result)
     # header (N, A, L), one offset and length per topic, the index text, the topic texts
     total = 6 + 6 * len(rows) + sum(len(title) + 1 + size for _, title, _, size in rows)
-    print(f"{os.path.relpath(folder)}: compiled size {total} bytes (at most {MAX_FILE})")
+    print(f"{shown(folder)}: compiled size {total} bytes (at most {MAX_FILE})")
     if total > MAX_FILE:
         errors.append(f"{folder}: the compiled file would be {total} bytes (at most {MAX_FILE})")
     return rows
@@ -136,7 +141,7 @@ def main(argv):
     errors, warnings = [], []
     for folder in folders:
         rows = check_folder(folder, errors, warnings)
-        print(f"{os.path.relpath(folder)}: {len(rows)} topics")
+        print(f"{shown(folder)}: {len(rows)} topics")
         for k, title, lines, size in rows:
             print(f"  {k:2d}  {lines:3d} lines  {size:5d} bytes  {title}")
     for w in warnings:
