@@ -211,7 +211,6 @@ bool TerminalBackend::Open(std::string* error) {
   set_escdelay(kEscWaitMs);
   typeahead(-1);  // never postpone an update because keys wait: it might not come again
   intrflush(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
   curs_set(0);
   cursor_shown_ = 0;
   SetUpColours();
@@ -350,7 +349,11 @@ void TerminalBackend::PaintCells() {
     curs_set(visibility);
     cursor_shown_ = visibility;
   }
-  wmove(stdscr, std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
+  // A hidden cursor may stay wherever the last cell left it: no move to send.
+  leaveok(stdscr, cursor.visible ? FALSE : TRUE);
+  if (cursor.visible)
+    wmove(stdscr, std::clamp(cursor.row, 1, kRows) - 1,
+          std::clamp(cursor.column, 1, kColumns) - 1);
   wnoutrefresh(stdscr);
   doupdate();
   shown_ = wanted_;
