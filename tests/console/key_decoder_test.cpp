@@ -46,13 +46,13 @@ const Case kCases[] = {
     {"a", "a"},
     {"Z9 ", "Z9 "},
     {"\r", "{Enter}"},
-    {"\x7f", "{Backspace}"},          // the terminal's Backspace
-    {"\x08", "{Ctrl+Backspace}"},     // xterm's Ctrl+Backspace
-    {"\x15", "{Ctrl+Backspace}"},     // Ctrl+U, the form every terminal sends
-    {"\n", "{Ctrl+Enter}"},           // Ctrl+J
+    {"\x7f", "{Backspace}"},       // the terminal's Backspace
+    {"\x08", "{Ctrl+Backspace}"},  // xterm's Ctrl+Backspace
+    {"\x15", "{Ctrl+Backspace}"},  // Ctrl+U, the form every terminal sends
+    {"\n", "{Ctrl+Enter}"},        // Ctrl+J
     {"\t", "{#9}"},
     {"\x01", "{#1}"},
-    {"\x1b[13;5u", "{Ctrl+Enter}"},   // CSI u
+    {"\x1b[13;5u", "{Ctrl+Enter}"},     // CSI u
     {"\x1b[27;5;13~", "{Ctrl+Enter}"},  // xterm modifyOtherKeys
     {"\x1b[127;5u", "{Ctrl+Backspace}"},
     {"\x1b[27;5;127~", "{Ctrl+Backspace}"},
@@ -64,12 +64,12 @@ const Case kCases[] = {
     {"\x1b[27u", "{Esc}"},
     {"\x1b[106;5u", "{Ctrl+Enter}"},  // Ctrl+J reported as a key
     {"\x1b[117;5u", "{Ctrl+Backspace}"},
-    {"\x1b[27;5;104~", "{#8}"},       // Ctrl+H as a key is the PC's Ctrl+H
+    {"\x1b[27;5;104~", "{#8}"},  // Ctrl+H as a key is the PC's Ctrl+H
     {"\x1b[97;3u", "{Alt+A}"},
     {"\x1b[65;2u", "A"},
     {"\x1b[97;2u", "A"},
     {"\x1b[960u", "π"},
-    {"\x1b[97;9u", ""},               // Super+A: no such key
+    {"\x1b[97;9u", ""},  // Super+A: no such key
     {"\x1b[A", "{Up}"},
     {"\x1b[B", "{Down}"},
     {"\x1b[C", "{Right}"},
@@ -78,12 +78,12 @@ const Case kCases[] = {
     {"\x1bOD", "{Left}"},
     {"\x1b[1;5D", "{Ctrl+Left}"},
     {"\x1b[1;5C", "{Ctrl+Right}"},
-    {"\x1b[1;2C", "{Right}"},         // Shift+Right is Right, as on the PC
-    {"\x1b[1;3A", "{ext 152}"},       // Alt+Up
-    {"\x1b[1;7A", ""},                // Ctrl+Alt+Up: no PC code
-    {"\x1bOd", "{Ctrl+Left}"},        // rxvt
+    {"\x1b[1;2C", "{Right}"},    // Shift+Right is Right, as on the PC
+    {"\x1b[1;3A", "{ext 152}"},  // Alt+Up
+    {"\x1b[1;7A", ""},           // Ctrl+Alt+Up: no PC code
+    {"\x1bOd", "{Ctrl+Left}"},   // rxvt
     {"\x1bOc", "{Ctrl+Right}"},
-    {"\x1b[a", "{Up}"},               // rxvt Shift+Up
+    {"\x1b[a", "{Up}"},  // rxvt Shift+Up
     {"\x1b[H", "{Home}"},
     {"\x1b[F", "{End}"},
     {"\x1bOH", "{Home}"},
@@ -94,8 +94,8 @@ const Case kCases[] = {
     {"\x1b[8~", "{End}"},
     {"\x1b[1;5H", "{Ctrl+Home}"},
     {"\x1b[1;5F", "{Ctrl+End}"},
-    {"\x1b[7^", "{Ctrl+Home}"},        // rxvt Ctrl
-    {"\x1b[2$", "{Ins}"},             // rxvt Shift
+    {"\x1b[7^", "{Ctrl+Home}"},  // rxvt Ctrl
+    {"\x1b[2$", "{Ins}"},        // rxvt Shift
     {"\x1b[2~", "{Ins}"},
     {"\x1b[3~", "{Del}"},
     {"\x1b[5~", "{PgUp}"},
@@ -118,22 +118,24 @@ const Case kCases[] = {
     {"\x1b[21~", "{F10}"},
     {"\x1b[23~", "{F11}"},
     {"\x1b[24~", "{F12}"},
-    {"\x1b[[A", "{F1}"},              // Linux console
+    {"\x1b[[A", "{F1}"},  // Linux console
     {"\x1b[[B", "{F2}"},
     {"\x1b[[E", "{F5}"},
     {"\x1b[1;3P", "{Alt+F1}"},
     {"\x1b[1;3Q", "{Alt+F2}"},
     {"\x1b[1;3R", "{Alt+F3}"},
     {"\x1b[1;3S", "{Alt+F4}"},
-    {"\x1bO3P", "{Alt+F1}"},          // old xterm modifier form
-    {"\x1b[15;3~", "{ext 108}"},      // Alt+F5
-    {"\x1b[1;2P", "{ext 84}"},        // Shift+F1
-    {"\x1b[21;5~", "{ext 103}"},      // Ctrl+F10
-    {"\x1b[57361u", "{F12}"},         // kitty's Print Screen
-    {"\x1b" "a", "{Alt+A}"},
+    {"\x1bO3P", "{Alt+F1}"},      // old xterm modifier form
+    {"\x1b[15;3~", "{ext 108}"},  // Alt+F5
+    {"\x1b[1;2P", "{ext 84}"},    // Shift+F1
+    {"\x1b[21;5~", "{ext 103}"},  // Ctrl+F10
+    {"\x1b[57361u", "{F12}"},     // kitty's Print Screen
+    {"\x1b"
+     "a",
+     "{Alt+A}"},
     {"\x1bq", "{Alt+Q}"},
     {"\x1bZ", "{Alt+Z}"},
-    {"\x1bOM", "{Enter}"},            // keypad Enter in application mode
+    {"\x1bOM", "{Enter}"},  // keypad Enter in application mode
     {"\x1bOk", "+"},
     {"π", "π"},
     {"µ", "µ"},
@@ -141,14 +143,14 @@ const Case kCases[] = {
     {"Ω", "Ω"},
     {"√", "√"},
     {"é", "é"},
-    {"\xe2\x82\xac", ""},             // the euro sign has no CP437 code
+    {"\xe2\x82\xac", ""},  // the euro sign has no CP437 code
     {"\x1b[99~", ""},
-    {"\x1b[?1;2c", ""},               // a terminal's answer, not a key
+    {"\x1b[?1;2c", ""},  // a terminal's answer, not a key
     {"\x1b[<0;3;4M", ""},
     {"\x1b[200~", ""},
-    {"\x1b[I", ""},                   // focus in
-    {"\x1b[E", ""},                   // keypad 5
-    {"\x1b!", ""},                    // Alt+! has no PC code
+    {"\x1b[I", ""},  // focus in
+    {"\x1b[E", ""},  // keypad 5
+    {"\x1b!", ""},   // Alt+! has no PC code
     {"\x1b\x7f", ""},
     {"\x00", ""},
 };
@@ -222,6 +224,19 @@ TEST(KeyDecoderTest, BrokenAndOverlongSequencesAreNeverTyped) {
   // UTF-8 broken off by an ASCII byte, and stray continuation bytes.
   EXPECT_EQ(Decode({"\xcfq\x80\xbf"}), "q");
   EXPECT_EQ(Decode({"\xe2\x88", "\x9a"}), "√");
+}
+
+TEST(KeyDecoderTest, BackspaceFollowsTheTerminalsEraseCharacter) {
+  KeyDecoder decoder;
+  decoder.SetBackspaceByte(8);  // a terminal whose Backspace sends ^H
+  decoder.Feed("\x08\x7f\x15");
+  EXPECT_EQ(decoder.Next(), (KeyEvent{8, 0}));
+  EXPECT_EQ(decoder.Next(), (KeyEvent{127, 0}));
+  EXPECT_EQ(decoder.Next(), (KeyEvent{127, 0}));  // Ctrl+U stays Ctrl+Backspace
+  decoder.SetBackspaceByte(127);
+  decoder.Feed("\x7f\x08");
+  EXPECT_EQ(decoder.Next(), (KeyEvent{8, 0}));
+  EXPECT_EQ(decoder.Next(), (KeyEvent{127, 0}));
 }
 
 TEST(KeyDecoderTest, ResetForgetsAHalfSequence) {

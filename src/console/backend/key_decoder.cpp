@@ -260,6 +260,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeFront(bool flushing) const {
       return Result(1, std::nullopt);  // Alt with a non-ASCII character: the character
     return Result(2, std::nullopt);    // Alt with a key the PC does not report
   }
+  if (backspace_is_ctrl_h_ && (b0 == 8 || b0 == 0x7F)) return Result(1, Ch(b0 == 8 ? 8 : 127));
   if (b0 < 0x20 || b0 == 0x7F) return Result(1, ControlByte(b0));
   if (b0 < 0x80) return Result(1, Ch(b0));
   return DecodeUtf8(flushing);

@@ -30,6 +30,10 @@ class KeyDecoder {
 
   void Reset();
 
+  // The byte the terminal's Backspace key sends (its erase character): DEL (127, the
+  // default) or ^H (8). The other one of the two is Ctrl+Backspace.
+  void SetBackspaceByte(unsigned char byte) { backspace_is_ctrl_h_ = byte == 8; }
+
  private:
   enum class Step { kKey, kDrop, kNeedMore, kSkipRest };
   struct Decoded {
@@ -47,6 +51,7 @@ class KeyDecoder {
 
   std::string buffer_;
   bool skipping_ = false;  // inside an overlong sequence: drop until its final byte
+  bool backspace_is_ctrl_h_ = false;
 };
 
 }  // namespace tarnex

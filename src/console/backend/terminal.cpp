@@ -192,6 +192,7 @@ bool TerminalBackend::Open(std::string* error) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (tcgetattr(STDIN_FILENO, &g_restore.saved) != 0) return fail("cannot read the terminal mode");
   if (pipe2(g_wake_fd, O_CLOEXEC | O_NONBLOCK) != 0) return fail("cannot create a pipe");
+  decoder_.SetBackspaceByte(g_restore.saved.c_cc[VERASE]);
   // Before newterm(), so that ncurses keeps its own handlers out of the way.
   InstallSignalHandlers();
 
@@ -352,8 +353,7 @@ void TerminalBackend::PaintCells() {
   // A hidden cursor may stay wherever the last cell left it: no move to send.
   leaveok(stdscr, cursor.visible ? FALSE : TRUE);
   if (cursor.visible)
-    wmove(stdscr, std::clamp(cursor.row, 1, kRows) - 1,
-          std::clamp(cursor.column, 1, kColumns) - 1);
+    wmove(stdscr, std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
   wnoutrefresh(stdscr);
   doupdate();
   shown_ = wanted_;
