@@ -26,7 +26,7 @@ struct Variants {
   uint8_t plain, shift, ctrl, alt;
 };
 
-enum Named { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+enum Named : int { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
 
 constexpr std::array<Variants, kF1 + 12> kVariants = {{
     {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
