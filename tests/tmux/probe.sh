@@ -39,6 +39,7 @@ check_colours() {
 }
 style_256() { echo "fg=${xterm256[$1]} bg=${xterm256[$2]} bold=0 blink=0 reverse=0"; }
 style_16() { echo "fg=${ansi16[$1]} bg=${ansi16[$2]} bold=0 blink=0 reverse=0"; }
+style_none() { echo "fg=d bg=d bold=$(($1 >= 8)) blink=0 reverse=$(($2 != 0))"; }
 style_8() { echo "fg=${ansi16[$(($1 & 7))]} bg=${ansi16[$2]} bold=$(($1 >= 8)) blink=0 reverse=0"; }
 
 start_probe() {
@@ -88,6 +89,12 @@ start_probe xterm TERM=xterm
 check_glyphs
 check_colours style_8
 [ "$(tt_cell 12 21)" = "12 21 B fg=7 bg=0 bold=1 blink=1 reverse=0" ] || fail "blink: $(tt_cell 12 21)"
+quit_probe
+
+# No colours at all (vt100): coloured backgrounds in reverse video, bright text in bold.
+start_probe vt100 TERM=vt100
+check_glyphs
+check_colours style_none
 quit_probe
 
 # 16 colours, from a terminal description of our own.

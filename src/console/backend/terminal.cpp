@@ -121,6 +121,11 @@ std::string Capability(const char* name) {
   return WithoutPadding(value);
 }
 
+std::string TerminalType() {
+  const char* term = std::getenv("TERM");
+  return term && *term ? term : "(unset)";
+}
+
 class TerminalBackend;
 TerminalBackend* g_open_backend = nullptr;
 void CloseAtExit();
@@ -201,10 +206,16 @@ bool TerminalBackend::Open(std::string* error) {
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     RemoveSignalHandlers();
-    const char* term = std::getenv("TERM");
-    return fail(std::string("cannot drive a terminal of type ") + (term ? term : "(unset)"));
+    return fail("cannot drive a terminal of type " + TerminalType());
   }
   set_term(screen_);
+  if (Capability("cup").empty()) {  // a screen needs the cursor placed anywhere
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    RemoveSignalHandlers();
+    return fail("a terminal of type " + TerminalType() + " cannot place the cursor");
+  }
   raw();
   nonl();
   noecho();
