@@ -57,7 +57,16 @@ set -s escape-time 10
 set -g status off
 set -g history-limit 100
 EOF
-  tt new-session -d -s main -x "$1" -y "$2" "sleep 600" || fail "tmux would not start"
+  TT_SIZE=("$1" "$2")
+  # A loaded machine can lose a freshly started server; make sure it is there.
+  local try
+  for try in 1 2 3; do
+    tt new-session -d -s main -x "$1" -y "$2" "sleep 600" >/dev/null 2>&1 &&
+      sleep 0.2 && tt has-session -t main 2>/dev/null && return 0
+    tt kill-server >/dev/null 2>&1
+    sleep 0.5
+  done
+  fail "tmux would not start"
 }
 
 # The wrapper keeps the pane alive after the program, so that the terminal it left behind
@@ -83,7 +92,10 @@ EOF
   rm -f "$TT_DIR/status" "$TT_DIR/pid" "$TT_DIR/key"
   mkdir -p "$TT_DIR/work"
   printf '%s\0' "$@" >"$TT_DIR/command"
-  tt respawn-pane -k -t main "bash '$TT_DIR/run.sh' '$TT_DIR'" || fail "cannot start $*"
+  if ! tt respawn-pane -k -t main "bash '$TT_DIR/run.sh' '$TT_DIR'" 2>/dev/null; then
+    tt_start "${TT_SIZE[@]}"
+    tt respawn-pane -k -t main "bash '$TT_DIR/run.sh' '$TT_DIR'" || fail "cannot start $*"
+  fi
 }
 
 tt_screen() { tt capture-pane -p -t main; }

@@ -90,7 +90,8 @@ void HeadlessBackend::At(std::function<void()> action) {
 }
 
 void HeadlessBackend::SetClock(const LocalTime& t) {
-  int64_t s = DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  int64_t s =
+      DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
   clock_base_s_ = s - now_ms_ / 1000;
 }
 
