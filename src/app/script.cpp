@@ -57,7 +57,11 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
       } else if (word == "clock") {
         LocalTime t;
         if (!ParseClock(rest, t)) return fail("clock wants YYYY-MM-DD HH:MM:SS");
-        backend.At([&backend, t] { backend.SetClock(t); });
+        // Before the first key the clock is set from the start; later, when it is reached.
+        if (backend.keys_pending())
+          backend.At([&backend, t] { backend.SetClock(t); });
+        else
+          backend.SetClock(t);
       } else if (word == "screen") {
         backend.At([&] { out << DumpScreenText(backend.screen()); });
       } else if (word == "attrs") {

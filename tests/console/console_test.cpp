@@ -1,6 +1,10 @@
 #include "console/console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "console/backend/headless.h"
 #include "console/screen_dump.h"
@@ -254,6 +258,29 @@ TEST_F(ConsoleTest, PrinterFailuresAreReported) {
   EXPECT_EQ(console.PrinterWrite({"y"}, true), 25);
   backend.SetPrinterFailure(24);
   EXPECT_EQ(console.PrinterWrite({"y"}, true), 24);
+}
+
+TEST_F(ConsoleTest, PrintScreenKeySavesTheScreenToTheNextFreeFileAndNeverReachesTheProgram) {
+  namespace fs = std::filesystem;
+  fs::path old = fs::current_path();
+  fs::path dir = fs::temp_directory_path() / ("tarnex-prtsc-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  std::ofstream("SCREEN01.TXT") << "taken";
+  console.SetCursor(1, 1);
+  console.WriteText("Reg# 1 ▒ π");
+  backend.Type("{F12}x");
+  EXPECT_EQ(console.WaitKey(), 'x');
+  std::ifstream in("SCREEN02.TXT");
+  std::string first;
+  std::getline(in, first);
+  int lines = 1;
+  for (std::string l; std::getline(in, l);) ++lines;
+  fs::current_path(old);
+  fs::remove_all(dir);
+  EXPECT_EQ(first, "Reg# 1 ▒ π");
+  EXPECT_EQ(lines, 25);
+  EXPECT_EQ(backend.log(), std::vector<std::string>{"beep"});
 }
 
 TEST_F(ConsoleTest, ScreenDumpShowsCp437AsUnicode) {

@@ -2,8 +2,8 @@
 # run_session.sh TARNEX_SCRIPT SCRIPT: runs SCRIPT in a fresh directory and compares what it
 # printed with SCRIPT's .expected file. TARNEX_UPDATE=1 rewrites the expected file instead.
 set -euo pipefail
-runner=$1
-script=$2
+runner=$(realpath "$1")
+script=$(realpath "$2")
 expected=${script%.script}.expected
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
