@@ -106,12 +106,17 @@ FieldExit EditField(Console& console, std::string& value, const Item& label,
             rewrite(1);
           }
           break;
-        case kScanF10:
+        case kScanF10: {
+          // Help leaves rows 1-25 as the text window; a form in the message window would
+          // then scroll the whole screen at its next line end.
+          int window_top = console.WindowTop(), window_bottom = console.WindowBottom();
           console.ShowCursor(false);
           ShowHelp(console, topic);
+          console.SetTextWindow(window_top, window_bottom);
           console.SetCursor(row, column + position, true, 3, 7);
           if (colours_given) console.SetColours(foreground, background);
           break;
+        }
         default:
           break;
       }

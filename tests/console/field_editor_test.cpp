@@ -278,5 +278,24 @@ TEST_F(FieldEditorTest, F10ShowsHelpAndReturnsToTheSameTextAndCursor) {
   EXPECT_EQ(console.CellAttribute(10, 45), MakeAttribute(7, 0));
 }
 
+TEST_F(FieldEditorTest, F10InTheMessageWindowKeepsItsTextWindow) {
+  testing::ScratchDir scratch;
+  scratch.Put("THELP32.qkh", testing::CompileFixture("basic"));
+  console.SetTextWindow(20, 24);
+  Field f;
+  f.row = 24;
+  EXPECT_EQ(Edit("1.5", "{F10}{Esc}{Enter}", f), FieldExit::kEnter);
+  EXPECT_EQ(console.WindowTop(), 20);
+  EXPECT_EQ(console.WindowBottom(), 24);
+  // The form's next line end scrolls the message window, not the whole screen.
+  console.PaintCells(25, 1, {Cell{'S', MakeAttribute(1, 7)}});
+  console.PaintCells(19, 1, {Cell{'T', MakeAttribute(7, 0)}});
+  console.SetCursor(24, 1);
+  console.WriteLine("next");
+  EXPECT_EQ(console.CursorRow(), 24);
+  EXPECT_EQ(Text(23, 1, 4), "next");
+  EXPECT_EQ(Text(25, 1, 1) + Text(19, 1, 1), "ST");
+}
+
 }  // namespace
 }  // namespace tarnex
