@@ -159,7 +159,9 @@ void ShowDirectory(Console& console) {
   request.argv = {"ls", "-l"};
   request.capture_output = true;
   ProgramResult result = console.RunShellCommand(request);
-  std::vector<std::string> lines = {" Directory of " + console.CurrentDirectory(), ""};
+  // The path is UTF-8 from the file system and may be wider than a row.
+  std::vector<std::string> lines = ScreenLines(" Directory of " + console.CurrentDirectory());
+  lines.push_back("");
   if (result.status == -1) {
     lines.push_back("The directory listing could not be made.");
   } else {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "help/help_test_support.h"
 #include "shell/main_loop.h"
 #include "shell_fixture.h"
 
@@ -157,6 +158,20 @@ TEST_F(CommandsTest, ListingThatCannotBeMadeSaysSo) {
   EXPECT_TRUE(RunSelection(session, console, 56));
   EXPECT_EQ(Trimmed(3), "The directory listing could not be made.");
   EXPECT_EQ(Trimmed(25), "Press any key...");
+}
+
+TEST_F(CommandsTest, DirectoryHeaderIsScreenTextOnOneRow) {
+  // The path comes from the file system as UTF-8 and may be longer than a row.
+  testing::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path() / ("Übungen café " + std::string(70, 'd'));
+  std::filesystem::create_directory(dir);
+  std::filesystem::current_path(dir);
+  backend.QueueProgramResult({0, "total 0\n"});
+  backend.Type("x");
+  EXPECT_TRUE(RunSelection(session, console, 56));
+  EXPECT_EQ(Text(1), Cp437ToUtf8(Cp437(" Directory of " + dir.string() + "/").substr(0, 80)));
+  EXPECT_EQ(Trimmed(2), "");
+  EXPECT_EQ(Trimmed(3), "total 0");
 }
 
 TEST_F(CommandsTest, OutputLinesBecomeScreenLines) {
