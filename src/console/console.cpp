@@ -350,18 +350,21 @@ void Console::SaveScreenToFile() {
 // ---- Sound -----------------------------------------------------------------------------
 
 void Console::Beep() {
+  Present();  // what was written before the sound shows while it sounds
   backend_.Bell();
   backend_.Sleep(250);  // a beep takes its quarter second, as the speaker's would
 }
 
 void Console::Tone(int freq_hz, double ticks) {
   int duration_ms = static_cast<int>(std::lround(ticks * 1000.0 / 18.2));
+  Present();
   backend_.Tone(freq_hz, duration_ms);
   backend_.Sleep(duration_ms);
 }
 
 void Console::PlayNotes(std::string_view notes) {
   static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
+  Present();
   int octave = 4;
   int length = 4;
   size_t i = 0;

@@ -41,6 +41,16 @@ std::string FormatItems(std::initializer_list<Item> items, int& column) {
 
 namespace {
 int OpenFailure() { return errno == ENOENT ? 53 : 71; }
+
+// One separator after an item: a comma, or a line end (CR LF or LF).
+void SkipSeparator(const std::string& data, size_t& pos) {
+  if (pos < data.size() && data[pos] == ',') {
+    ++pos;
+  } else {
+    if (pos < data.size() && data[pos] == '\r') ++pos;
+    if (pos < data.size() && data[pos] == '\n') ++pos;
+  }
+}
 }  // namespace
 
 int TextInput::Open(const std::string& name) {
@@ -73,20 +83,20 @@ bool TextInput::ReadItem(std::string& item) {
       item += data_[pos_++];
     while (!item.empty() && item.back() == ' ') item.pop_back();
   }
-  // One separator: a comma, or a line end (CR LF or LF).
-  if (pos_ < data_.size() && data_[pos_] == ',') {
-    ++pos_;
-  } else {
-    if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
-    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
-  }
+  SkipSeparator(data_, pos_);
   return true;
 }
 
 bool TextInput::ReadNumber(float& value, int* failure) {
-  std::string item;
-  if (!ReadItem(item)) return false;
-  value = ParseNumber(item, failure);
+  // A number also ends at a blank: the files put two numbers on a line a zone apart.
+  auto ends_field = [](char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; };
+  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+  if (pos_ >= data_.size()) return false;
+  size_t start = pos_;
+  while (pos_ < data_.size() && !ends_field(data_[pos_])) ++pos_;
+  value = ParseNumber(std::string_view(data_).substr(start, pos_ - start), failure);
+  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+  SkipSeparator(data_, pos_);
   return true;
 }
 

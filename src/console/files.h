@@ -29,7 +29,8 @@ class TextInput {
   bool AtEnd() const { return pos_ >= data_.size(); }
   // The next item, blanks around it removed (not inside quotes). False at the end of the file.
   bool ReadItem(std::string& item);
-  // The next item read as a number (0 when it holds none); false at the end of the file.
+  // The next number (0 when the field holds none), which also ends at a blank; false at
+  // the end of the file.
   bool ReadNumber(float& value, int* failure = nullptr);
   // The rest of the current line, without its line end. False at the end of the file.
   bool ReadLine(std::string& line);

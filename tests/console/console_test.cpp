@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "console/backend/headless.h"
 #include "console/screen_dump.h"
@@ -212,6 +213,18 @@ TEST_F(ConsoleTest, ClockTextsHaveTheirFixedForms) {
   console.Tone(600, 18.2);  // a tone takes its time
   EXPECT_EQ(console.CurrentTime(), "09:05:04");
   EXPECT_EQ(backend.log().back(), "tone 600 1000");
+}
+
+TEST_F(ConsoleTest, SoundsComeAfterTheScreenShowsWhatWasWrittenBeforeThem) {
+  // A message and its beep: the message must be on the screen while the beep sounds.
+  const std::function<void()> sounds[] = {[&] { console.Beep(); }, [&] { console.Tone(600, 3); },
+                                          [&] { console.PlayNotes("o3 c8 f8"); }};
+  for (size_t k = 0; k < std::size(sounds); ++k) {
+    console.SetCursor(1, 1);
+    console.WriteText("message " + std::to_string(k));
+    sounds[k]();
+    EXPECT_EQ(DumpScreenText(backend.screen()).substr(0, 9), "message " + std::to_string(k));
+  }
 }
 
 TEST_F(ConsoleTest, PauseSecondsEndsOnAKeyAndLeavesItUnread) {

@@ -65,6 +65,35 @@ TEST_F(FilesTest, NumbersAndLinesWithEitherLineEnd) {
   EXPECT_EQ(lines, (std::vector<std::string>{"1+2*3", "S(1)", "last"}));
 }
 
+TEST_F(FilesTest, NumbersWrittenInZonesReadBackOneByOne) {
+  // As the snapshot files lay out a line: number item, blanks to the next zone, number item.
+  TextOutput out;
+  ASSERT_EQ(out.Open("ZONES"), 0);
+  out.WriteLine({Num(12.5f), Zone(), Num(-3.0f)});
+  out.WriteLine({Num(2), Zone(), Num(4)});
+  out.WriteLine({"Ω1"});
+  ASSERT_EQ(out.Close(), 0);
+  Put("MIXED", "1 2,3\r\n,  4  \n");
+
+  TextInput in;
+  ASSERT_EQ(in.Open("ZONES"), 0);
+  float values[4] = {};
+  for (float& v : values) EXPECT_TRUE(in.ReadNumber(v));
+  EXPECT_EQ(values[0], 12.5f);
+  EXPECT_EQ(values[1], -3.0f);
+  EXPECT_EQ(values[2], 2.0f);
+  EXPECT_EQ(values[3], 4.0f);
+  std::string symbol;
+  EXPECT_TRUE(in.ReadItem(symbol));
+  EXPECT_EQ(symbol, "Ω1"_cp);
+  EXPECT_FALSE(in.ReadItem(symbol));
+
+  ASSERT_EQ(in.Open("MIXED"), 0);
+  std::vector<float> read;
+  for (float v; in.ReadNumber(v);) read.push_back(v);
+  EXPECT_EQ(read, (std::vector<float>{1, 2, 3, 0, 4}));
+}
+
 TEST_F(FilesTest, MissingFilesAndPathsFail) {
   TextInput in;
   EXPECT_EQ(in.Open("NOSUCH"), 53);

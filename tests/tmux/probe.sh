@@ -107,6 +107,18 @@ if command -v tic >/dev/null 2>&1; then
   quit_probe
 fi
 
+# Numbers read and written the same way in a locale whose decimal mark is a comma.
+mkdir -p "$TT_DIR/locales"
+localedef -i de_DE -f UTF-8 "$TT_DIR/locales/de_DE.UTF-8" >/dev/null 2>&1  # warnings give 1
+if [ -f "$TT_DIR/locales/de_DE.UTF-8/LC_NUMERIC" ]; then
+  start_probe tmux-256color LOCPATH="$TT_DIR/locales" LC_ALL= LANG=de_DE.UTF-8
+  tt_screen_has "2.5 reads as 2.5" || fail "in a German locale: $(tt_screen | sed -n 23p)"
+  check_glyphs
+  quit_probe
+else
+  echo "no de_DE locale can be built here: locale check skipped"
+fi
+
 # Printing: a spooler that takes the job, and one that fails.
 fake="$TT_DIR/bin"
 mkdir -p "$fake"

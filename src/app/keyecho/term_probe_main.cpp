@@ -1,7 +1,8 @@
 // tarnex-term-probe: a fixed screen for testing and measuring the terminal back end.
 // Rows 3-18 hold all 256 character codes, 16 a row from column 1; rows 3-10 from column 21
 // hold "#" in every foreground (column 21 + colour) on every background (row 3 + colour);
-// row 12, column 21 holds a blinking "B". Keys: c swaps the one cell at row 20, column 40
+// row 12, column 21 holds a blinking "B"; row 23 shows how the text "2.5" reads as a
+// number, whatever the user's locale. Keys: c swaps the one cell at row 20, column 40
 // between "A" and "B"; r hands the terminal to a small program and repaints; p prints a
 // line (the printer's answer, 0, 24 or 25, shows on row 22); q leaves.
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "console/backend/terminal.h"
 #include "console/console.h"
+#include "console/number_text.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ void DrawProbe(Console& console) {
   console.SetCursor(14, 40);
   console.DrawFrame(30, 4, 2, MakeAttribute(15, 1), MakeAttribute(14, 1));
   console.PaintCells(kToggleRow, kToggleColumn, {Cell{'A', MakeAttribute(7, 0)}});
+  console.SetCursor(23, 1);
+  console.WriteText({"2.5 reads as", tarnex::Num(tarnex::ParseNumber("2.5"))});
   console.SetColours(0, 7);
   console.SetCursor(25, 1);
   console.WriteText(

@@ -192,8 +192,9 @@ bool TerminalBackend::Open(std::string* error) {
   if (g_open_backend) return fail("the terminal is already in use");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     return fail("standard input and output must be a terminal");
-  // Cells are drawn as Unicode characters, which needs a UTF-8 character type.
-  std::setlocale(LC_ALL, "");
+  // Cells are drawn as Unicode characters, which needs a UTF-8 character type. Only the
+  // character type: the user's number format must not change how numbers read and print.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (tcgetattr(STDIN_FILENO, &g_restore.saved) != 0) return fail("cannot read the terminal mode");
   if (pipe2(g_wake_fd, O_CLOEXEC | O_NONBLOCK) != 0) return fail("cannot create a pipe");
