@@ -320,8 +320,9 @@ int Console::PollKeyCode() {
   int value = keys_.front();
   if (value == 0 && keys_.size() > 1) value = 1000 + keys_[1];
   keys_.clear();
-  while (auto more = backend_.ReadKey(0)) {
-  }
+  // The rest is dropped, but Print Screen belongs to the platform and still does its work.
+  while (auto more = backend_.ReadKey(0))
+    if (more->extended() && more->scan == kScanF12) Accept(*more);
   return value;
 }
 

@@ -18,7 +18,8 @@ std::string NumberText(long long value) {
 }
 
 std::string NumberText(float value) {
-  if (!std::isfinite(value)) return value < 0 ? "-Inf" : " Inf";  // never stored; shown honestly
+  if (std::isnan(value)) return " NaN";  // never stored; shown honestly if it ever is
+  if (!std::isfinite(value)) return value < 0 ? "-Inf" : " Inf";
   std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
   double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0) return " 0";

@@ -15,6 +15,20 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
+  // Print Screen writes into the working directory: give each test its own.
+  void SetUp() override {
+    old_dir_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tarnex-console-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::filesystem::path old_dir_, dir_;
   HeadlessBackend backend;
   Console console{backend};
 
@@ -178,6 +192,10 @@ TEST_F(ConsoleTest, PollKeyCodeReturnsTheFirstOfThreeTypedAheadAndDropsTheRest) 
   backend.TypeAhead("{Down}x");
   EXPECT_EQ(next_code(), 1080);
   EXPECT_EQ(console.PollKey(), "");
+  backend.ClearLog();
+  backend.TypeAhead("y{F12}");  // dropped with the rest, yet the screen is still saved
+  EXPECT_EQ(next_code(), 'y');
+  EXPECT_EQ(backend.log(), std::vector<std::string>{"beep"});
 }
 
 TEST_F(ConsoleTest, ExtendedKeysComeAsNulAndScanCode) {
@@ -274,11 +292,6 @@ TEST_F(ConsoleTest, PrinterFailuresAreReported) {
 }
 
 TEST_F(ConsoleTest, PrintScreenKeySavesTheScreenToTheNextFreeFileAndNeverReachesTheProgram) {
-  namespace fs = std::filesystem;
-  fs::path old = fs::current_path();
-  fs::path dir = fs::temp_directory_path() / ("tarnex-prtsc-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::current_path(dir);
   std::ofstream("SCREEN01.TXT") << "taken";
   console.SetCursor(1, 1);
   console.WriteText("Reg# 1 ▒ π");
@@ -289,8 +302,6 @@ TEST_F(ConsoleTest, PrintScreenKeySavesTheScreenToTheNextFreeFileAndNeverReaches
   std::getline(in, first);
   int lines = 1;
   for (std::string l; std::getline(in, l);) ++lines;
-  fs::current_path(old);
-  fs::remove_all(dir);
   EXPECT_EQ(first, "Reg# 1 ▒ π");
   EXPECT_EQ(lines, 25);
   EXPECT_EQ(backend.log(), std::vector<std::string>{"beep"});
