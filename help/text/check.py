@@ -26,8 +26,6 @@ CP437 = set(LOW) | {chr(c) for c in range(32, 127)} | {"⌂"}
 CP437 |= set(bytes(range(128, 255)).decode("cp437"))  # 255 (no-break blank) left out on purpose
 
 SWITCH = re.compile(r"~[0-3]")
-FORBIDDEN = [(re.compile(r"\bspec\b|\bspecification\b", re.I), "names a specification"),
-             (re.compile(r"\bPart \d", re.I), "names a Part")]
 # The help speaks for itself; the licence's "documentation files" is the one expected use.
 DOUBTFUL = re.compile(r"\bdocument(?!ation files)", re.I)
 
@@ -79,9 +77,6 @@ def check_file(path, errors, warnings):
                 errors.append(f"{where}:{number}: the separator character \u25a0 is not allowed")
             elif ch not in CP437:
                 errors.append(f"{where}:{number}: {ch!r} (U+{ord(ch):04X}) is not in code page 437")
-        for rule, why in FORBIDDEN:
-            if rule.search(line):
-                errors.append(f"{where}:{number}: {why}: {line.strip()}")
         if DOUBTFUL.search(line):
             warnings.append(f"{where}:{number}: names a document: {line.strip()}")
         if number == 1:

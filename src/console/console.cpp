@@ -12,35 +12,21 @@
 
 namespace tarnex {
 
-Item Num(float value) {
+namespace {
+Item MakeItem(Item::Kind kind, int n = 0, float number = 0) {
   Item item("");
-  item.kind = Item::Kind::kNumber;
-  item.number = value;
+  item.kind = kind;
+  item.n = n;
+  item.number = number;
   return item;
 }
-Item Num(int value) {
-  Item item("");
-  item.kind = Item::Kind::kInteger;
-  item.n = value;
-  return item;
-}
-Item Zone() {
-  Item item("");
-  item.kind = Item::Kind::kZone;
-  return item;
-}
-Item Tab(int column) {
-  Item item("");
-  item.kind = Item::Kind::kTab;
-  item.n = column;
-  return item;
-}
-Item Blanks(int count) {
-  Item item("");
-  item.kind = Item::Kind::kBlanks;
-  item.n = count;
-  return item;
-}
+}  // namespace
+
+Item Num(float value) { return MakeItem(Item::Kind::kNumber, 0, value); }
+Item Num(int value) { return MakeItem(Item::Kind::kInteger, value); }
+Item Zone() { return MakeItem(Item::Kind::kZone); }
+Item Tab(int column) { return MakeItem(Item::Kind::kTab, column); }
+Item Blanks(int count) { return MakeItem(Item::Kind::kBlanks, count); }
 
 Console::Console(Backend& backend) : backend_(backend) {}
 
