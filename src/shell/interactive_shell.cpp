@@ -49,17 +49,26 @@ ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std:
       if (!user_env.empty()) request.extra_env.push_back("TARNEX_USER_ENV=" + user_env);
     }
   } else if (name == "zsh") {
-    // zsh reads .zshenv and .zshrc from ZDOTDIR: ours source the user's, then add EXIT.
-    const bool ok = WriteFile(setup_dir + "/.zshenv",
-                              "_tarnex_dir=$ZDOTDIR\n"
-                              "[ -f \"$HOME/.zshenv\" ] && . \"$HOME/.zshenv\"\n"
-                              "_tarnex_user_dir=${ZDOTDIR:-$HOME}\nZDOTDIR=$_tarnex_dir\n") &&
-                    WriteFile(setup_dir + "/.zshrc",
-                              "ZDOTDIR=$_tarnex_user_dir\n"
-                              "[ -f \"$ZDOTDIR/.zshrc\" ] && . \"$ZDOTDIR/.zshrc\"\n"
-                              "unset _tarnex_dir _tarnex_user_dir\nalias EXIT=exit\n" +
-                                  kEchoNotice);
-    if (ok) request.extra_env = {"ZDOTDIR=" + setup_dir};
+    // zsh reads .zshenv and .zshrc from ZDOTDIR: ours source the user's own (from the user's
+    // ZDOTDIR, else HOME, never ours again), then add EXIT.
+    const bool ok =
+        WriteFile(setup_dir + "/.zshenv",
+                  "_tarnex_dir=$ZDOTDIR\n"
+                  "ZDOTDIR=${TARNEX_USER_ZDOTDIR:-$HOME}\nunset TARNEX_USER_ZDOTDIR\n"
+                  "[ \"$ZDOTDIR\" != \"$_tarnex_dir\" ] && [ -f \"$ZDOTDIR/.zshenv\" ] && "
+                  ". \"$ZDOTDIR/.zshenv\"\n"
+                  "_tarnex_user_dir=$ZDOTDIR\nZDOTDIR=$_tarnex_dir\n") &&
+        WriteFile(setup_dir + "/.zshrc",
+                  "ZDOTDIR=$_tarnex_user_dir\n"
+                  "[ \"$ZDOTDIR\" != \"$_tarnex_dir\" ] && [ -f \"$ZDOTDIR/.zshrc\" ] && "
+                  ". \"$ZDOTDIR/.zshrc\"\n"
+                  "unset _tarnex_dir _tarnex_user_dir\nalias EXIT=exit\n" +
+                      kEchoNotice);
+    if (ok) {
+      request.extra_env = {"ZDOTDIR=" + setup_dir};
+      if (const char* own = std::getenv("ZDOTDIR"); own && *own)
+        request.extra_env.push_back(std::string("TARNEX_USER_ZDOTDIR=") + own);
+    }
   } else if (name == "fish") {
     request.argv = {shell_path, "--init-command",
                     std::string("function EXIT; exit $argv; end; echo '") + kNotice + "'"};

@@ -97,6 +97,14 @@ TEST(InteractiveShellRequest, ZshGetsItsOwnStartupDirectory) {
   interactive.argv.push_back("-i");
   EXPECT_EQ(RunWithInput(interactive, home.path, "EXIT 6\n", output), 6);
   EXPECT_EQ(RunWithInput(interactive, home.path, "FOO\n", output), 9);
+
+  // A user whose .zshenv moves ZDOTDIR elsewhere still gets that directory's .zshrc.
+  TempDir moved;
+  moved.Write(".zshenv", "ZDOTDIR=$HOME/cfg\n");
+  fs::create_directories(moved.path + "/cfg");
+  std::ofstream(moved.path + "/cfg/.zshrc") << "alias BAR='exit 4'\n";
+  EXPECT_EQ(RunWithInput(interactive, moved.path, "BAR\n", output), 4);
+  EXPECT_EQ(RunWithInput(interactive, moved.path, "EXIT 2\n", output), 2);
 }
 
 TEST(InteractiveShellRequest, OtherShellsStartAsTheyAre) {
