@@ -101,6 +101,8 @@ class Console {
   // A job's first write asks whether the printer is there; the job is sent as a whole when
   // the program next waits for a key, or at PrinterFlush.
   int PrinterWrite(std::initializer_list<Item> items, bool line_end);
+  // Sends the job now; returns 0 or the spooler's failure (24, 25). A program that prints a
+  // report calls it at the report's end to learn whether the job was taken.
   int PrinterFlush();
   // Runs a program on the restored terminal; the screen is repainted afterwards.
   ProgramResult RunShellCommand(const ProgramRequest& request);

@@ -285,7 +285,12 @@ TEST_F(ConsoleTest, PrinterFailuresAreReported) {
   ASSERT_EQ(backend.log().size(), 2u) << backend.log()[0];
   EXPECT_EQ(backend.log()[0], "print Reg# 1        x");
   EXPECT_EQ(backend.log()[1], "print µ  y");
+  // A job taken at its first write can still fail when it is sent.
+  EXPECT_EQ(console.PrinterWrite({"z"}, true), 0);
   backend.SetPrinterFailure(25);
+  EXPECT_EQ(console.PrinterFlush(), 25);
+  EXPECT_EQ(backend.log().back(), "print failed");
+  EXPECT_EQ(console.PrinterFlush(), 0);  // nothing left to send
   EXPECT_EQ(console.PrinterWrite({"y"}, true), 25);
   backend.SetPrinterFailure(24);
   EXPECT_EQ(console.PrinterWrite({"y"}, true), 24);
