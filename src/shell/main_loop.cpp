@@ -8,48 +8,39 @@
 
 namespace tarnex {
 
+namespace {
+
+// The help topic each Help and Notes entry opens.
+struct HelpEntry {
+  int code;
+  int topic;
+};
+constexpr HelpEntry kHelpEntries[] = {{2, 2},   {3, 10},  {12, 11}, {22, 12},
+                                      {23, 13}, {32, 14}, {42, 8}};
+
+}  // namespace
+
 bool RunSelection(Session& session, Console& console, int code) {
   ShellState& shell = session.shell;
+  for (const HelpEntry& entry : kHelpEntries) {
+    if (entry.code == code) {
+      ShowHelp(console, entry.topic);
+      return true;
+    }
+  }
   switch (code) {
-    case 1:  // CALC, Run Program
-      console.SetTextWindow(1, 25);
-      break;
-    case 2:
-      ShowHelp(console, 2);
-      break;
-    case 3:
-      ShowHelp(console, 10);
-      break;
-    case 4:
-      ToggleScreenBlanking(console, shell);
-      break;
+    case 1:   // CALC, Run Program
     case 11:  // TEEPI, Run Program
-      console.SetTextWindow(1, 25);
-      break;
-    case 12:
-      ShowHelp(console, 11);
-      break;
     case 21:  // SIMUL, Run Program
-      console.SetTextWindow(1, 25);
-      break;
-    case 22:
-      ShowHelp(console, 12);
-      break;
-    case 23:
-      ShowHelp(console, 13);
-      break;
     case 31:  // ROOTS, Run Program
       console.SetTextWindow(1, 25);
-      break;
-    case 32:
-      ShowHelp(console, 14);
       break;
     case 41:  // Global, Run Program
       console.SetTextWindow(1, 25);
       console.ClearScreen();
       break;
-    case 42:
-      ShowHelp(console, 8);
+    case 4:
+      ToggleScreenBlanking(console, shell);
       break;
     case 51:
       ShowClosingScreen(console, shell);
