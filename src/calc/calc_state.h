@@ -14,6 +14,11 @@ struct CalcState {
   // The register that received the last result, as text ("9").
   std::string result_register_text;
 
+  // Set by RLC: 1..3 = branch n to register n, 4 = branches 1..3 to registers 1..3, 0 = none.
+  int transfer_request = 0;
+  // Set to 1 by RLC's Main Menu: the calculator then returns to the main menu too.
+  int leave_request = 0;
+
   // The calculator's screen colours and fill character (▒).
   int foreground = 1;
   int background = 7;

@@ -5,6 +5,7 @@
 #include "calc/calc_state.h"
 #include "calc/register_file.h"
 #include "console/faults.h"
+#include "global/global_store.h"
 #include "shell/shell_state.h"
 
 namespace tarnex {
@@ -15,6 +16,8 @@ struct Session {
   // The calculator's registers, read and written by every program.
   calc::RegisterFile registers;
   calc::CalcState calc;
+  // Results shared between the programs.
+  global::GlobalStore global;
   // The shell's settings and main menu.
   ShellState shell;
 };

@@ -2,6 +2,7 @@
 // implements this interface and nothing else touches a terminal, a clock, a speaker,
 // a printer or a process.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,29 @@ struct ProgramResult {
   std::string output;     // standard output and error when captured
 };
 
+// The 640x480 graphics screen as the console keeps it, handed to a back end to show.
+struct GraphicsFrame {
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  static constexpr int kTextRows = 30;  // text in graphics mode: 80x30 cells of 8x16 pixels
+  // kWidth * kHeight palette indices, row by row from the top left; 0 or 1.
+  const uint8_t* pixels = nullptr;
+  // Palette entries 0 and 1 as 8-bit red, green, blue.
+  std::array<std::array<uint8_t, 3>, 2> palette{};
+  // kColumns * kTextRows character codes written as text in graphics mode (0: none), for a
+  // back end that cannot show pixels and draws characters over its approximation.
+  const uint8_t* text = nullptr;
+};
+
+// A rectangle of pixels, x and y from 0 at the top left.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -91,7 +115,14 @@ class Backend {
   // looked for (help files), in order.
   virtual std::vector<std::string> DataDirectories() { return {}; }
 
-  // Graphics presentation joins here with the plotting screens.
+  // Switches between the text screen (false) and the graphics screen (true). After a switch
+  // to text the next Present repaints every cell.
+  virtual void SetGraphicsMode(bool graphics) {}
+
+  // Shows the graphics screen; only `changed` differs from what was last presented (the
+  // whole frame after a mode switch or a palette change). Called before a key wait, like
+  // Present; must not block beyond writing to the display.
+  virtual void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) {}
 };
 
 }  // namespace tarnex
