@@ -20,6 +20,7 @@
 
 #include "console/backend/child_process.h"
 #include "console/backend/key_decoder.h"
+#include "console/backend/startup_query.h"
 #include "console/backend/vga_palette.h"
 #include "console/cp437.h"
 
@@ -35,6 +36,15 @@ constexpr int kEscWaitMs = 25;  // how long a lone Esc waits to become part of a
 constexpr int kPrintTimeoutMs = 10000;
 constexpr int kPrinterCheckTimeoutMs = 3000;
 constexpr size_t kReadChunk = 4096;
+// Only for a terminal that answers nothing, not even the device attributes that end the wait.
+constexpr int kQueryTimeoutMs = 1000;
+
+// Asked once at start-up; the answers are kept in `replies_` (see startup_query.h).
+const std::vector<std::string> kStartupQueries = {
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",  // kitty graphics: answers "OK" if it draws
+    "\x1b[14t",                                        // text area size in pixels
+    "\x1b[16t",                                        // character cell size in pixels
+};
 
 // xterm: Alt sends Esc before the key instead of setting the 8th bit (the user's setting is
 // saved and put back). xterm and tmux: Ctrl+Enter and Ctrl+Backspace come as modified keys.
@@ -178,6 +188,7 @@ class TerminalBackend final : public Backend {
   bool too_small_ = false;
   KeyDecoder decoder_;
   int64_t last_input_ms_ = 0;
+  TerminalReplies replies_;  // the terminal's answers to kStartupQueries
 };
 
 void CloseAtExit() {
@@ -227,6 +238,9 @@ bool TerminalBackend::Open(std::string* error) {
   curs_set(0);
   cursor_shown_ = 0;
   SetUpColours();
+  replies_ = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kStartupQueries, kQueryTimeoutMs);
+  decoder_.Feed(replies_.typed);
+  last_input_ms_ = MonotonicNowMs();
 
   open_ = true;
   g_open_backend = this;
