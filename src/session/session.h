@@ -6,6 +6,7 @@
 #include "calc/register_file.h"
 #include "console/faults.h"
 #include "global/global_store.h"
+#include "rlc/branch_store.h"
 #include "shell/shell_state.h"
 
 namespace tarnex {
@@ -18,6 +19,8 @@ struct Session {
   calc::CalcState calc;
   // Results shared between the programs.
   global::GlobalStore global;
+  // The RLC program's branches.
+  rlc::BranchStore rlc;
   // The shell's settings and main menu.
   ShellState shell;
 };
