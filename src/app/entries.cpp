@@ -1,5 +1,6 @@
 #include "app/entries.h"
 
+#include "global/global_screen.h"
 #include "shell/main_loop.h"
 
 namespace tarnex {
@@ -7,6 +8,7 @@ namespace tarnex {
 const std::map<std::string, Entry>& Entries() {
   static const std::map<std::string, Entry> entries = {
       {"main", [](Session& s, Console& c) { RunMainLoop(s, c); }},
+      {"global", [](Session& s, Console& c) { GlobalValuesScreen(s, c, 1, 7, 177); }},
   };
   return entries;
 }

@@ -1,6 +1,7 @@
 // Calculator state that outlives one run of the calculator screen and that the register
 // display reads.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,8 @@ struct CalcState {
   std::string expression;
   // The register that received the last result, as text ("9").
   std::string result_register_text;
+  // The expressions kept on F1..F4 (index 0 = F1), CP437.
+  std::array<std::string, 4> macros{};
 
   // Set by RLC: 1..3 = branch n to register n, 4 = branches 1..3 to registers 1..3, 0 = none.
   int transfer_request = 0;

@@ -1,9 +1,14 @@
 #include "console/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "console/faults.h"
 #include "console/number_text.h"
 
 namespace tarnex {
@@ -52,6 +57,11 @@ void SkipSeparator(const std::string& data, size_t& pos) {
   }
 }
 }  // namespace
+
+void TextInput::Assign(std::string contents) {
+  data_ = std::move(contents);
+  pos_ = 0;
+}
 
 int TextInput::Open(const std::string& name) {
   data_.clear();
@@ -110,34 +120,67 @@ bool TextInput::ReadLine(std::string& line) {
 }
 
 int TextOutput::Open(const std::string& name) {
-  if (file_) Close();
-  if (!IsBareFileName(name)) return 5;
-  file_ = std::fopen(name.c_str(), "wb");
+  open_ = false;
+  text_.clear();
   column_ = 1;
-  failed_ = false;
-  return file_ ? 0 : 71;
+  if (!IsBareFileName(name)) return 5;
+  name_ = name;
+  open_ = true;
+  return 0;
 }
 
 void TextOutput::Write(std::initializer_list<Item> items) {
-  if (!file_) return;
-  std::string text = FormatItems(items, column_);
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+  if (open_) text_ += FormatItems(items, column_);
 }
 
 void TextOutput::WriteLine(std::initializer_list<Item> items) {
+  if (!open_) return;
   Write(items);
-  if (file_ && std::fputs("\r\n", file_) < 0) failed_ = true;
+  text_ += "\r\n";
   column_ = 1;
 }
 
 int TextOutput::Close() {
-  if (!file_) return 0;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
-  return failed_ ? 71 : 0;
+  if (!open_) return 0;
+  open_ = false;
+  return SaveTextFile(name_, text_);
 }
 
-TextOutput::~TextOutput() { Close(); }
+namespace {
+
+// Writes all of `contents` to `fd` and makes it durable; false on any failure.
+bool WriteAll(int fd, const std::string& contents) {
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+int SaveTextFile(const std::string& name, const std::string& contents) {
+  if (!IsBareFileName(name)) return 5;
+  // A hidden name beside the target; O_EXCL never reuses a file someone else holds open.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = "." + name + ".save-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return kDiskNotReady;
+  bool written = WriteAll(fd, contents);
+  if (::close(fd) != 0) written = false;
+  if (!written || std::rename(temp.c_str(), name.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return kDiskNotReady;
+  }
+  return 0;
+}
 
 int BinaryInput::Open(const std::string& path) {
   Close();

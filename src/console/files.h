@@ -20,12 +20,20 @@ bool IsBareFileName(const std::string& name);
 // Items as WriteText lays them out, starting at `column` (1-based), which is advanced.
 std::string FormatItems(std::initializer_list<Item> items, int& column);
 
+// Writes `contents` as the whole file `name` (a bare name): first into a new file beside it,
+// which then replaces the old one in a single rename, so a failed or interrupted save leaves
+// the old file as it was. Returns 0, 71 when the file cannot be written or replaced, 5 for a
+// name with a path.
+int SaveTextFile(const std::string& name, const std::string& contents);
+
 // Sequential text input: items separated by commas or line ends; an item that starts with a
 // quote runs to the closing quote and may hold commas. LF or CR LF line ends.
 class TextInput {
  public:
   // 0, or 53 when the file is missing, 71 when it cannot be read, 5 for a name with a path.
   int Open(const std::string& name);
+  // Reads from `contents` instead of a file.
+  void Assign(std::string contents);
   bool AtEnd() const { return pos_ >= data_.size(); }
   // The next item, blanks around it removed (not inside quotes). False at the end of the file.
   bool ReadItem(std::string& item);
@@ -40,21 +48,23 @@ class TextInput {
   size_t pos_ = 0;
 };
 
-// Sequential text output, CR LF line ends; the file is written when Close() is called.
+// Sequential text output, CR LF line ends. The text is collected and saved as a whole with
+// SaveTextFile when Close() is called; a TextOutput dropped unclosed writes nothing.
 class TextOutput {
  public:
-  // 0, or 71 when the file cannot be created, 5 for a name with a path.
+  // 0, or 5 for a name with a path.
   int Open(const std::string& name);
   void Write(std::initializer_list<Item> items);
   void WriteLine(std::initializer_list<Item> items = {});
-  // 0, or 71 when writing failed.
+  // 0, or SaveTextFile's failure.
   int Close();
-  ~TextOutput();
+  const std::string& text() const { return text_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string text_;
+  bool open_ = false;
   int column_ = 1;
-  bool failed_ = false;
 };
 
 // Binary reading with positioning.

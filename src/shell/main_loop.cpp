@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "global/global_screen.h"
 #include "help/help_viewer.h"
 #include "shell/commands.h"
 #include "shell/interactive_shell.h"
@@ -36,6 +37,8 @@ bool RunSelection(Session& session, Console& console, int code) {
       console.SetTextWindow(1, 25);
       break;
     case 41:  // Global, Run Program
+      GlobalValuesScreen(session, console, shell.background, shell.foreground,
+                         shell.background_char);
       console.SetTextWindow(1, 25);
       console.ClearScreen();
       break;

@@ -1,9 +1,17 @@
 #include "console/files.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "console/faults.h"
+#include "support/read_only_dir.h"
 
 namespace tarnex {
 namespace {
@@ -28,6 +36,13 @@ class FilesTest : public ::testing::Test {
   std::string Get(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The names in the working directory, so that a leftover temporary file shows.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   fs::path dir_, old_;
 };
@@ -114,6 +129,61 @@ TEST_F(FilesTest, OutputUsesCrLfAndTheScreensItemLayout) {
   out.WriteLine({"\"q\""});
   EXPECT_EQ(out.Close(), 0);
   EXPECT_EQ(Get("OUT"), " .5 -3 \r\na             b\r\n\"q\"\r\n");
+}
+
+TEST_F(FilesTest, SaveReplacesTheWholeFileAndLeavesNothingBeside) {
+  Put("MACROF1", "a much longer old text that must not show through\r\n");
+  EXPECT_EQ(SaveTextFile("MACROF1", "1+2\r\n"), 0);
+  EXPECT_EQ(Get("MACROF1"), "1+2\r\n");
+  EXPECT_EQ(SaveTextFile("NEW", ""), 0);
+  EXPECT_EQ(Get("NEW"), "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"MACROF1", "NEW"}));
+  EXPECT_EQ(SaveTextFile("../MACROF1", "x"), 5);
+  EXPECT_EQ(SaveTextFile("", "x"), 5);
+}
+
+TEST_F(FilesTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
+  Put("GLOBAL1", "old\r\n");
+  {
+    ReadOnlyDirectory read_only(dir_.string());
+    if (!read_only.Holds()) GTEST_SKIP() << "cannot make a directory read-only here";
+    EXPECT_EQ(SaveTextFile("GLOBAL1", "new\r\n"), kDiskNotReady);
+    TextOutput out;
+    ASSERT_EQ(out.Open("GLOBAL1"), 0);
+    out.WriteLine({"new"});
+    EXPECT_EQ(out.Close(), kDiskNotReady);
+  }
+  EXPECT_EQ(Get("GLOBAL1"), "old\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"GLOBAL1"}));
+}
+
+TEST_F(FilesTest, SaveThatFailsHalfWayKeepsTheOldFileAndRemovesItsTemporary) {
+  Put("GLOBAL2", "old\r\n");
+  // A file-size limit makes the write stop part of the way, as a full disk would.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  int result = SaveTextFile("GLOBAL2", std::string(100, 'x'));
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(result, kDiskNotReady);
+  EXPECT_EQ(Get("GLOBAL2"), "old\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"GLOBAL2"}));
+}
+
+TEST_F(FilesTest, AnUnclosedOutputWritesNothing) {
+  Put("KEEP", "old");
+  {
+    TextOutput out;
+    ASSERT_EQ(out.Open("KEEP"), 0);
+    out.WriteLine({"new"});
+  }
+  EXPECT_EQ(Get("KEEP"), "old");
 }
 
 TEST_F(FilesTest, BinaryReadsAtOffsetsAndStopsAtTheEnd) {

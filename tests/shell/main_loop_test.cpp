@@ -37,13 +37,31 @@ TEST_F(MainLoopTest, MenuIsFullScreenWhateverWindowWasLeft) {
 }
 
 TEST_F(MainLoopTest, ProgramEntriesResetTheTextWindow) {
-  for (int code : {1, 11, 21, 31, 41}) {
+  for (int code : {1, 11, 21, 31}) {
     console.SetTextWindow(20, 24);
     EXPECT_TRUE(RunSelection(session, console, code));
     EXPECT_EQ(console.WindowTop(), 1) << code;
     EXPECT_EQ(console.WindowBottom(), 25) << code;
   }
   EXPECT_TRUE(backend.log().empty());
+}
+
+TEST_F(MainLoopTest, GlobalRunProgramOpensTheGlobalValuesAndReturnsToAClearScreen) {
+  session.global.re[1] = 2.5f;
+  std::string title, value;
+  backend.At([&] {
+    title = Text(1, 1, 8);
+    value = Text(3, 38, 5);
+  });
+  backend.Type("{Esc}");
+  console.SetTextWindow(20, 24);
+  EXPECT_TRUE(RunSelection(session, console, 41));
+  EXPECT_EQ(title, " Global ");
+  EXPECT_EQ(value, " 2.5 ");
+  EXPECT_EQ(console.WindowTop(), 1);
+  EXPECT_EQ(console.WindowBottom(), 25);
+  EXPECT_EQ(Trimmed(1), "");
+  EXPECT_EQ(Trimmed(25), "");
 }
 
 TEST_F(MainLoopTest, CodesOfNoEntryDoNothing) {

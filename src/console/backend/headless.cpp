@@ -163,9 +163,9 @@ ProgramResult HeadlessBackend::RunProgram(const ProgramRequest& request) {
 }
 
 int HeadlessBackend::Print(const std::string& utf8_text) {
-  if (printer_failure_) {
+  if (int failure = printer_failure_ ? printer_failure_ : job_failure_) {
     log_.push_back("print failed");
-    return printer_failure_;
+    return failure;
   }
   size_t start = 0;
   while (start < utf8_text.size()) {

@@ -51,6 +51,8 @@ class HeadlessBackend : public Backend {
   void QueueProgramResult(ProgramResult result) { program_results_.push_back(std::move(result)); }
   // The printer's answer for the next print jobs (0, 24 or 25).
   void SetPrinterFailure(int failure) { printer_failure_ = failure; }
+  // The spooler's answer when a job is sent while the printer looks ready (0, 24 or 25).
+  void SetPrintJobFailure(int failure) { job_failure_ = failure; }
   void SetDataDirectories(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
   std::vector<std::string> DataDirectories() override { return data_dirs_; }
 
@@ -86,6 +88,7 @@ class HeadlessBackend : public Backend {
   int presents_ = 0;
   TextScreen screen_;
   int printer_failure_ = 0;
+  int job_failure_ = 0;
   std::vector<std::string> data_dirs_;
 };
 
