@@ -10,6 +10,7 @@
 #include "app/entries.h"
 #include "console/backend/headless.h"
 #include "console/console.h"
+#include "console/png_file.h"
 #include "console/screen_dump.h"
 #include "session/session.h"
 
@@ -70,6 +71,11 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
         backend.At([&] {
           const Cursor& c = backend.screen().cursor;
           out << "cursor " << c.row << " " << c.column << (c.visible ? " visible" : " hidden") << "\n";
+        });
+      } else if (word == "png") {
+        if (rest.empty()) return fail("png wants a file name");
+        backend.At([&backend, &out, rest] {
+          if (!WritePng(rest, backend.graphics_frame())) out << "(cannot write " << rest << ")\n";
         });
       } else if (word == "log") {
         backend.At([&] {

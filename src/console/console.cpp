@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "console/files.h"
+#include "console/png_file.h"
 #include "console/number_text.h"
 
 namespace tarnex {
@@ -33,7 +34,7 @@ Console::Console(Backend& backend) : backend_(backend) {}
 // ---- Text screen ------------------------------------------------------------------------
 
 void Console::SetCursor(int row, int column) {
-  if (row > 0) screen_.cursor.row = std::clamp(row, 1, kRows);
+  if (row > 0) screen_.cursor.row = std::clamp(row, 1, Rows());
   if (column > 0) screen_.cursor.column = std::clamp(column, 1, kColumns);
   if (screen_.cursor.visible) Touch();  // a hidden cursor's moves show nothing
 }
@@ -56,9 +57,12 @@ void Console::LineEnd() {
   Cursor& c = screen_.cursor;
   c.column = 1;
   if (c.row == window_bottom_) {
-    ScrollRect(ScrollDirection::kUp, CurrentAttribute(), window_top_, 1, window_bottom_, kColumns,
-               1);
-  } else if (c.row < kRows) {
+    if (graphics_mode_)
+      graphics_.ScrollTextRows(window_top_, window_bottom_);
+    else
+      ScrollRect(ScrollDirection::kUp, CurrentAttribute(), window_top_, 1, window_bottom_,
+                 kColumns, 1);
+  } else if (c.row < Rows()) {
     ++c.row;
   }
   Touch();
@@ -67,6 +71,11 @@ void Console::LineEnd() {
 void Console::PutChar(uint8_t ch) {
   Cursor& c = screen_.cursor;
   if (c.column > kColumns) LineEnd();
+  if (graphics_mode_) {
+    graphics_.PutGlyph(c.row, c.column, ch);
+    ++c.column;
+    return;
+  }
   Cell& cell = screen_.at(c.row, c.column);
   Cell fresh{ch, CurrentAttribute()};
   if (!(cell == fresh)) {  // rewriting the same text (a clock) costs the display nothing
@@ -128,6 +137,12 @@ void Console::SetColours(int foreground, int background) {
 }
 
 void Console::ClearScreen() {
+  if (graphics_mode_) {
+    graphics_.ClearTextRows(window_top_, window_bottom_);
+    screen_.cursor.row = window_top_;
+    screen_.cursor.column = 1;
+    return;
+  }
   Cell blank{' ', CurrentAttribute()};
   for (int r = window_top_; r <= window_bottom_; ++r) screen_.cells[r - 1].fill(blank);
   screen_.cursor.row = window_top_;
@@ -136,8 +151,8 @@ void Console::ClearScreen() {
 }
 
 void Console::SetTextWindow(int top, int bottom) {
-  top = std::clamp(top, 1, kRows);
-  bottom = std::clamp(bottom, top, kRows);
+  top = std::clamp(top, 1, Rows());
+  bottom = std::clamp(bottom, top, Rows());
   window_top_ = top;
   window_bottom_ = bottom;
   if (screen_.cursor.row < top || screen_.cursor.row > bottom) {
@@ -155,6 +170,11 @@ uint8_t Console::CellCharacter(int row, int column) const {
 }
 
 void Console::PaintCells(int row, int column, const std::vector<Cell>& cells) {
+  if (graphics_mode_) {  // the graphics screen has no attributes: only the characters show
+    for (size_t k = 0; k < cells.size(); ++k)
+      graphics_.PutGlyph(row, column + static_cast<int>(k), cells[k].ch);
+    return;
+  }
   if (row < 1 || row > kRows) return;
   for (size_t k = 0; k < cells.size(); ++k) {
     int col = column + static_cast<int>(k);
@@ -245,6 +265,11 @@ void Console::ScrollRect(ScrollDirection direction, uint8_t attr, int top, int l
 // ---- Keys --------------------------------------------------------------------------------
 
 void Console::Present() {
+  if (graphics_mode_) {
+    PixelRect changed = graphics_.TakeChanged();
+    if (!changed.empty()) backend_.PresentGraphics(graphics_.Frame(), changed);
+    return;
+  }
   if (!dirty_) return;
   backend_.Present(screen_);
   dirty_ = false;
@@ -319,10 +344,15 @@ void Console::BindFunctionKey(int n, std::string cp437_text) {
 void Console::SaveScreenToFile() {
   namespace fs = std::filesystem;
   for (int k = 1; k <= 99; ++k) {
-    char name[32];
+    char name[32], picture[32];
     std::snprintf(name, sizeof name, "SCREEN%02d.TXT", k);
+    std::snprintf(picture, sizeof picture, "SCREEN%02d.PNG", k);
     std::error_code ec;
-    if (fs::exists(name, ec)) continue;
+    if (fs::exists(name, ec) || fs::exists(picture, ec)) continue;
+    if (graphics_mode_) {
+      WritePng(picture, graphics_.Frame());
+      return;
+    }
     std::ofstream out(name, std::ios::binary);
     for (int r = 1; r <= kRows; ++r) {
       std::string line;

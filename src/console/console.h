@@ -11,6 +11,7 @@
 
 #include "console/backend/backend.h"
 #include "console/cp437.h"
+#include "console/graphics_screen.h"
 #include "console/text_screen.h"
 
 namespace tarnex {
@@ -35,6 +36,7 @@ Item Tab(int column);       // to that column (next line when already beyond it)
 Item Blanks(int count);
 
 enum class ScrollDirection { kUp, kDown };
+enum class ScreenMode { kText, kGraphics };
 
 class Console {
  public:
@@ -79,6 +81,28 @@ class Console {
 
   void ScrollRect(ScrollDirection direction, uint8_t attr, int top, int left, int bottom,
                   int right, int rows);
+
+  // ---- Graphics screen ----------------------------------------------------------------
+  // Switching clears the screen; the text window becomes the whole screen (rows 1-25 of
+  // text, or rows 1-30 of the 8x16 grid), and text written in graphics mode goes to that grid.
+  void SetScreenMode(ScreenMode mode);
+  bool graphics_mode() const { return graphics_mode_; }
+  const GraphicsScreen& graphics() const { return graphics_; }
+  int Rows() const { return graphics_mode_ ? GraphicsScreen::kTextRows : kRows; }
+  // Colour index, red, green, blue 0-63.
+  void SetPalette(int index, int red, int green, int blue);
+  // Fill or border colour -1: not filled, no border.
+  void SetViewport(int x1, int y1, int x2, int y2, int fill, int border);
+  void ResetViewport();
+  void DrawLine(int x1, int y1, int x2, int y2, int colour, int style = kSolidLine,
+                LineForm form = LineForm::kLine);
+  void PlotPoint(int x, int y, int colour);
+  // Runs the turtle string from the pen (the last point drawn); 0, or 5 for a bad string.
+  int DrawMacro(std::string_view commands);
+  // From (x, y): the pen is put there first.
+  int DrawMacro(int x, int y, std::string_view commands);
+  Image CaptureImage(int x1, int y1, int x2, int y2) const;
+  void PasteImage(int x, int y, const Image& image);
 
   // ---- Keys ---------------------------------------------------------------------------
   // "" when no key waits, one character, or NUL and the scan code of an extended key.
@@ -136,6 +160,8 @@ class Console {
   std::deque<uint8_t> keys_;
   std::string bindings_[10];
   bool dirty_ = true;
+  GraphicsScreen graphics_;
+  bool graphics_mode_ = false;
   std::mt19937 random_{20261222u};
   std::string print_job_;  // CP437 text not yet sent
   bool print_job_open_ = false;

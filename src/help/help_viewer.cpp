@@ -251,6 +251,8 @@ void ReportUnreadable(Console& console) {
 
 void RunFrontEnd(Console& console, int topic, const HelpWindow& window, const char* base_name,
                  const char* index_title) {
+  // The viewer is a text screen: from a plot it opens on a fresh one.
+  if (console.graphics_mode()) console.SetScreenMode(ScreenMode::kText);
   console.SetTextWindow(1, 25);
   HelpViewerState s;
   if (!OpenHelpFile(console, base_name, s.index)) {

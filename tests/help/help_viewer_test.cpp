@@ -129,6 +129,17 @@ TEST_F(HelpViewerTest, CalcHelpOpensInTheStandardWindow) {
   EXPECT_TRUE(Painted(24, 53, 59, kBar));
 }
 
+TEST_F(HelpViewerTest, HelpFromTheGraphicsScreenOpensOnTheTextScreen) {
+  console.SetScreenMode(ScreenMode::kGraphics);
+  console.PlotPoint(10, 10, 1);
+  Help("", 2);
+  EXPECT_FALSE(console.graphics_mode());
+  EXPECT_FALSE(backend.graphics_mode());
+  EXPECT_EQ(Text(2, 1, 2), "╒═");
+  EXPECT_EQ(Text(4, 3, 20), " Line 01 of forty ");
+  EXPECT_EQ(backend.screen().at(4, 4).ch, 'L');  // presented as text
+}
+
 TEST_F(HelpViewerTest, EnterShowsTheIndexWithEntryOneHighlighted) {
   Help("{Enter}", 2);
   EXPECT_EQ(Text(2, 34, 47), "═ Help Index ═");

@@ -42,7 +42,11 @@ LocalTime CivilFromSeconds(int64_t s) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend() { SetClock(LocalTime{2026, 12, 22, 10, 0, 0}); }
+HeadlessBackend::HeadlessBackend()
+    : frame_pixels_(static_cast<size_t>(GraphicsFrame::kWidth * GraphicsFrame::kHeight), 0),
+      frame_text_(static_cast<size_t>(kColumns * GraphicsFrame::kTextRows), 0) {
+  SetClock(LocalTime{2026, 12, 22, 10, 0, 0});
+}
 
 void HeadlessBackend::Type(const std::vector<KeyEvent>& keys) {
   for (const KeyEvent& k : keys) {
@@ -100,6 +104,24 @@ LocalTime HeadlessBackend::Now() { return CivilFromSeconds(clock_base_s_ + now_m
 void HeadlessBackend::Present(const TextScreen& screen) {
   screen_ = screen;
   ++presents_;
+}
+
+void HeadlessBackend::SetGraphicsMode(bool graphics) { graphics_mode_ = graphics; }
+
+void HeadlessBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect changed) {
+  std::copy_n(frame.pixels, frame_pixels_.size(), frame_pixels_.begin());
+  std::copy_n(frame.text, frame_text_.size(), frame_text_.begin());
+  frame_palette_ = frame.palette;
+  last_graphics_change_ = changed;
+  ++graphics_presents_;
+}
+
+GraphicsFrame HeadlessBackend::graphics_frame() const {
+  GraphicsFrame frame;
+  frame.pixels = frame_pixels_.data();
+  frame.text = frame_text_.data();
+  frame.palette = frame_palette_;
+  return frame;
 }
 
 std::optional<KeyEvent> HeadlessBackend::ReadKey(int timeout_ms) {

@@ -56,7 +56,16 @@ class HeadlessBackend : public Backend {
   void SetDataDirectories(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
   std::vector<std::string> DataDirectories() override { return data_dirs_; }
 
+  // The graphics screen as last presented, and whether the graphics mode is on.
+  GraphicsFrame graphics_frame() const;
+  bool graphics_mode() const { return graphics_mode_; }
+  // The changed rectangle of the last graphics present, and how many there were.
+  PixelRect last_graphics_change() const { return last_graphics_change_; }
+  int graphics_presents() const { return graphics_presents_; }
+
   void Present(const TextScreen& screen) override;
+  void SetGraphicsMode(bool graphics) override;
+  void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
   std::optional<KeyEvent> ReadKey(int timeout_ms) override;
   void Bell() override;
   void Tone(int freq_hz, int duration_ms) override;
@@ -87,6 +96,12 @@ class HeadlessBackend : public Backend {
   int end_after_idle_polls_ = 3;
   int presents_ = 0;
   TextScreen screen_;
+  bool graphics_mode_ = false;
+  std::vector<uint8_t> frame_pixels_;
+  std::vector<uint8_t> frame_text_;
+  std::array<std::array<uint8_t, 3>, 2> frame_palette_{};
+  PixelRect last_graphics_change_;
+  int graphics_presents_ = 0;
   int printer_failure_ = 0;
   int job_failure_ = 0;
   std::vector<std::string> data_dirs_;

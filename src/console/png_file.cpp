@@ -1,0 +1,73 @@
+#include "console/png_file.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace tarnex {
+
+namespace {
+
+PixelRect Whole(PixelRect region) {
+  if (region.empty()) return {0, 0, GraphicsFrame::kWidth, GraphicsFrame::kHeight};
+  return region;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const GraphicsFrame& frame, PixelRect region) {
+  region = Whole(region);
+  std::vector<uint8_t> indices(static_cast<size_t>(region.width * region.height));
+  for (int y = 0; y < region.height; ++y)
+    for (int x = 0; x < region.width; ++x)
+      indices[static_cast<size_t>(y * region.width + x)] =
+          frame.pixels[(region.y + y) * GraphicsFrame::kWidth + region.x + x] & 1;
+  uint8_t colormap[6];
+  std::memcpy(colormap, frame.palette[0].data(), 3);
+  std::memcpy(colormap + 3, frame.palette[1].data(), 3);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(region.width);
+  image.height = static_cast<png_uint_32>(region.height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 2;
+  int ok = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), region.width, colormap);
+  png_image_free(&image);
+  return ok != 0;
+}
+
+std::optional<RgbImage> ReadPng(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  RgbImage out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  out.pixels.resize(static_cast<size_t>(out.width * out.height));
+  for (size_t k = 0; k < out.pixels.size(); ++k)
+    out.pixels[k] = {buffer[3 * k], buffer[3 * k + 1], buffer[3 * k + 2]};
+  return out;
+}
+
+RgbImage FrameToRgb(const GraphicsFrame& frame, PixelRect region) {
+  region = Whole(region);
+  RgbImage out;
+  out.width = region.width;
+  out.height = region.height;
+  out.pixels.reserve(static_cast<size_t>(region.width * region.height));
+  for (int y = 0; y < region.height; ++y)
+    for (int x = 0; x < region.width; ++x)
+      out.pixels.push_back(
+          frame.palette[frame.pixels[(region.y + y) * GraphicsFrame::kWidth + region.x + x] & 1]);
+  return out;
+}
+
+}  // namespace tarnex
