@@ -1,6 +1,8 @@
 #include "app/script.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string_view>
+#include <system_error>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -18,9 +20,50 @@ namespace tarnex {
 
 namespace {
 
+// The longest idle a script may ask for: more than a week of virtual time has no use.
+constexpr double kMaxIdleSeconds = 1e6;
+
+// A whole number in [low, high] that is all of `text`.
+bool ParseField(std::string_view text, int low, int high, int& value) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// "YYYY-MM-DD HH:MM:SS" with a real date from year 1 to 9999 and a time of day.
 bool ParseClock(const std::string& text, LocalTime& t) {
-  return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
-                     &t.minute, &t.second) == 6;
+  size_t blank = text.find(' ');
+  if (blank == std::string::npos) return false;
+  auto split = [](std::string_view part, char separator, std::string_view out[3]) {
+    for (int k = 0; k < 3; ++k) {
+      size_t at = k < 2 ? part.find(separator) : part.size();
+      if (at == std::string_view::npos) return false;
+      out[k] = part.substr(0, at);
+      part.remove_prefix(k < 2 ? at + 1 : at);
+    }
+    return true;
+  };
+  std::string_view date[3], time[3];
+  std::string_view all(text);
+  if (!split(all.substr(0, blank), '-', date) || !split(all.substr(blank + 1), ':', time))
+    return false;
+  return ParseField(date[0], 1, 9999, t.year) && ParseField(date[1], 1, 12, t.month) &&
+         ParseField(date[2], 1, DaysInMonth(t.year, t.month), t.day) &&
+         ParseField(time[0], 0, 23, t.hour) && ParseField(time[1], 0, 59, t.minute) &&
+         ParseField(time[2], 0, 59, t.second);
+}
+
+// Seconds of idle time: a plain decimal number from 0 to kMaxIdleSeconds.
+bool ParseIdle(const std::string& text, double& seconds) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  return ec == std::errc() && end == text.data() + text.size() && seconds <= kMaxIdleSeconds;
 }
 
 }  // namespace
@@ -54,7 +97,10 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
       } else if (word == "ahead") {
         backend.TypeAhead(rest);
       } else if (word == "idle") {
-        backend.Idle(std::stod(rest));
+        double seconds = 0;
+        if (!ParseIdle(rest, seconds))
+          return fail("idle wants a number of seconds from 0 to 1000000, not '" + rest + "'");
+        backend.Idle(seconds);
       } else if (word == "clock") {
         LocalTime t;
         if (!ParseClock(rest, t)) return fail("clock wants YYYY-MM-DD HH:MM:SS");

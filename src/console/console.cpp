@@ -306,8 +306,10 @@ void Console::FetchKeys(int timeout_ms) {
   }
 }
 
-std::string Console::PollKey() {
-  if (keys_.empty()) FetchKeys(kPollWaitMs);
+std::string Console::PollKey() { return PollKey(kPollWaitMs); }
+
+std::string Console::PollKey(int wait_ms) {
+  if (keys_.empty()) FetchKeys(std::max(wait_ms, 0));
   if (keys_.empty()) return "";
   std::string key(1, static_cast<char>(keys_.front()));
   keys_.pop_front();
@@ -471,6 +473,13 @@ std::string Console::CurrentDirectory() {
   if (ec || path.empty()) return "/";
   if (path.back() != '/') path += '/';
   return path;
+}
+
+int Console::MsToNextSecond() { return 1000 - std::clamp(backend_.Now().millisecond, 0, 999); }
+
+int Console::MsToNextMinute() {
+  LocalTime t = backend_.Now();
+  return (59 - std::clamp(t.second, 0, 59)) * 1000 + 1000 - std::clamp(t.millisecond, 0, 999);
 }
 
 void Console::PauseSeconds(int seconds) {

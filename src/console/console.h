@@ -108,6 +108,12 @@ class Console {
   // "" when no key waits, one character, or NUL and the scan code of an extended key.
   // Waits a few tens of milliseconds when nothing is pending, so polling loops stay idle.
   std::string PollKey();
+  // The same, waiting at most wait_ms for a key: a loop with nothing to do until a key (or
+  // the next second or minute) comes sleeps here instead of waking many times a second.
+  std::string PollKey(int wait_ms);
+  // Milliseconds until the clock's next second, or its next minute, begins (at least 1).
+  int MsToNextSecond();
+  int MsToNextMinute();
   // One character; an extended key gives NUL now and its scan code on the next call.
   char WaitKey();
   // 0, or the first waiting key (character code, or 1000 + scan code); discards the rest.
@@ -139,6 +145,8 @@ class Console {
 
   // Milliseconds a poll waits when nothing is pending.
   static constexpr int kPollWaitMs = 25;
+  // How long a prompt that only waits for a key sleeps between looks.
+  static constexpr int kPromptWaitMs = 1000;
 
  private:
   void PutChar(uint8_t ch);

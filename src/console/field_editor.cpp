@@ -70,7 +70,7 @@ FieldExit EditField(Console& console, std::string& value, const Item& label,
   bool done = false;
   while (!done) {
     console.SetCursor(row, column + position);
-    std::string key = console.PollKey();
+    std::string key = console.PollKey(Console::kPromptWaitMs);
     if (key.empty()) continue;
     if (key.size() == 2 && key[0] == 0) {
       switch (static_cast<uint8_t>(key[1])) {

@@ -69,7 +69,7 @@ void DrawItem(Console& console, const ScreenText& item) {
 char ChooseKey(Console& console, std::string_view navigation, std::string_view keys) {
   auto allows = [&](char letter) { return Contains(navigation, letter); };
   for (;;) {
-    std::string key = console.PollKey();
+    std::string key = console.PollKey(Console::kPromptWaitMs);
     if (key.empty()) continue;
     if (key[0] != 0) {
       char ch = Upper(key[0]);
@@ -100,7 +100,7 @@ char ChooseFrom(Console& console, std::string_view keys) {
 
 int ChooseRegister(Console& console) {
   for (;;) {
-    std::string key = console.PollKey();
+    std::string key = console.PollKey(Console::kPromptWaitMs);
     if (key.empty()) continue;
     char ch = key[0];
     if (ch == kEsc) return 10;
@@ -115,7 +115,7 @@ int ChooseRegister(Console& console) {
 
 std::string ChooseFunctionKey(Console& console, bool esc_allowed) {
   for (;;) {
-    std::string key = console.PollKey();
+    std::string key = console.PollKey(Console::kPromptWaitMs);
     if (key.empty()) continue;
     if (key[0] == 0 && key.size() > 1) {
       int scan = static_cast<uint8_t>(key[1]);
@@ -130,7 +130,7 @@ std::string ChooseFunctionKey(Console& console, bool esc_allowed) {
 void WaitAnyKey(Console& console) {
   while (!console.PollKey().empty()) {
   }
-  while (console.PollKey().empty()) {
+  while (console.PollKey(Console::kPromptWaitMs).empty()) {
   }
 }
 

@@ -319,6 +319,7 @@ int HelpViewer(Console& console, HelpViewerState& s, int topic) {
     ViewResult result = topic != 0 ? PageView(console, s, topic) : IndexView(console, s);
     if (result == ViewResult::kLeave) break;
     if (result == ViewResult::kNotLoaded) {
+      ReportUnreadable(console);
       console.SetCursor(s.cursor_row, s.cursor_column);
       return 0;
     }

@@ -43,7 +43,8 @@ class MenuEngine {
   int Run() {
     PaintScreen();
     for (;;) {
-      std::string key = console_.PollKey();
+      // Nothing on this screen changes before the next minute (clock, date, blanker).
+      std::string key = console_.PollKey(console_.MsToNextMinute());
       ShowDateAndTime();
       if (key.empty()) {
         if (shell_.screen_blanking && (Minute() - idle_minute_ + 60) % 60 > 2) {
@@ -270,7 +271,8 @@ class MenuEngine {
       Plain(row, column, kBlankerText);
       const char digit = console_.CurrentTime()[7];
       while (console_.CurrentTime()[7] == digit) {
-        if (!console_.PollKey().empty()) return;  // the key only wakes the menu
+        // The key only wakes the menu.
+        if (!console_.PollKey(console_.MsToNextSecond()).empty()) return;
       }
     }
   }

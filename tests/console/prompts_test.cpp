@@ -108,6 +108,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooseKeyTest,
                                            KeyCase{"", "YN", "{Esc}{Ctrl+Left}", 115, 1},
                                            KeyCase{"", "yn", "Y", 'Y', 0}));
 
+TEST_F(PromptsTest, KeyPromptsSleepUntilAKeyComes) {
+  // A minute without a key costs a prompt about one wake a second, not forty.
+  backend.Idle(60);
+  backend.Type("Y");
+  EXPECT_EQ(ChooseKey(console, "", "YN"), 'Y');
+  backend.Idle(60);
+  backend.Type("3");
+  EXPECT_EQ(ChooseRegister(console), 3);
+  backend.Idle(60);
+  backend.Type("x");
+  WaitAnyKey(console);
+  EXPECT_LE(backend.waits(), 3 * (60 + 3));
+}
+
 TEST_F(PromptsTest, ArrowAndLetterGiveTheSameResult) {
   // The documented ambiguity: Up is character 72, which is "H".
   backend.Type("h{Up}");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "console/backend/headless.h"
@@ -353,20 +355,56 @@ TEST_F(HelpViewerTest, LinesAreCutToTheTextWidth) {
   EXPECT_TRUE(Painted(4, 78, 79, kPage));
 }
 
-TEST_F(HelpViewerTest, ATopicThatCannotBeLoadedClosesQuietly) {
+TEST_F(HelpViewerTest, ATopicThatCannotBeLoadedSaysSoAndWaitsForAKey) {
   std::vector<HelpSourceTopic> topics = {{"Good", {"fine"}}, {"Empty", {}}};
   scratch.Put("THELP32.qkh", EncodeHelpFile(topics));
   TextScreen before = console.screen();
-  ShowHelp(console, 2);  // nothing to show: back at once, without waiting for a key
+  backend.At([&] { EXPECT_EQ(Text(1, 1, 25), "Unable to read help file."); });
+  backend.Type("x");
+  ShowHelp(console, 2);
   EXPECT_EQ(console.screen().cells, before.cells);
+  EXPECT_FALSE(backend.keys_pending());
 
-  // From the index the window is open already: it closes and the screen comes back.
+  // From the index the window is open already: the message, then it closes.
   backend.Type("{Down}{Enter}");
+  backend.At([&] {
+    EXPECT_EQ(Text(1, 1, 25), "Unable to read help file.");
+    EXPECT_EQ(Text(2, 1, 2), "╒═");  // the window is still there under the message
+  });
+  backend.Type("x");
   ShowHelp(console, 0);
   EXPECT_EQ(console.screen().cells, before.cells);
   EXPECT_EQ(console.CursorRow(), 7);
   EXPECT_EQ(console.CursorColumn(), 9);
-  EXPECT_TRUE(backend.log().empty());
+  EXPECT_FALSE(backend.keys_pending());
+}
+
+TEST_F(HelpViewerTest, ACutOffFileWithAnIntactIndexSaysSo) {
+  std::vector<uint8_t> whole = testing::CompileFixture("basic");
+  HelpIndex index;
+  ASSERT_TRUE(ParseHelpIndex(whole, index));
+  // Up to the end of the index and the first topic, the rest cut off.
+  std::vector<uint8_t> cut(whole.begin(), whole.begin() + index.topics[1].offset + 1);
+  scratch.Put("THELP32.qkh", cut);
+  TextScreen before = console.screen();
+  int shown = 0;
+  backend.At([&] { shown += Text(1, 1, 25) == "Unable to read help file."; });
+  backend.Type("x");
+  ShowHelp(console, 2);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(console.screen().cells, before.cells);
+  EXPECT_FALSE(backend.keys_pending());
+}
+
+TEST_F(HelpViewerTest, AFifoOfTheHelpFileNameIsNotOpened) {
+  std::filesystem::remove(scratch.path() / "THELP32.qkh");
+  ASSERT_EQ(mkfifo((scratch.path() / "THELP32.qkh").c_str(), 0600), 0);
+  testing::ScratchDir data;
+  data.Put("THELP32.qkh", NumberedTopics(2));
+  backend.SetDataDirectories({data.path().string()});
+  std::filesystem::current_path(scratch.path());
+  Help("", 0);  // would block in open() for good
+  EXPECT_EQ(Text(4, 37, 44), "Topic 01");
 }
 
 TEST_F(HelpViewerTest, UnreadableFileWaitsForAKeyAndReturns) {

@@ -230,6 +230,22 @@ TEST_F(MenuTest, NothingIsPresentedWhileIdleBetweenMinutes) {
   EXPECT_LE(backend.presents(), 4);
 }
 
+TEST_F(MenuTest, WaitingWakesOnlyWhenTheMinuteTurns) {
+  backend.SetClock({2026, 12, 22, 10, 0, 30});
+  backend.Idle(3600);
+  Leave("");
+  EXPECT_EQ(Text(2, 69, 10), "►11:00 am◄");
+  EXPECT_LE(backend.waits(), 61 + 5);  // one a minute, and the few before the run ends
+}
+
+TEST_F(MenuTest, TheBlankerWakesOnceASecond) {
+  shell.screen_blanking = true;
+  backend.Idle(180 + 600);
+  Leave("");
+  EXPECT_GE(LogCount("tone 600 165"), 1);
+  EXPECT_LE(backend.waits(), 3 + 600 + 5);
+}
+
 TEST_F(MenuTest, BlankerStartsAfterThreeIdleMinutesAcrossTheHour) {
   shell.screen_blanking = true;
   backend.SetClock({2026, 12, 22, 10, 58, 0});

@@ -34,6 +34,7 @@ struct LocalTime {
   int hour = 0;   // 0..23
   int minute = 0;
   int second = 0;
+  int millisecond = 0;  // 0..999, so that a wait can end when the second or minute turns
 };
 
 // How a program is started by RunProgram.

@@ -40,6 +40,8 @@ LocalTime CivilFromSeconds(int64_t s) {
   return t;
 }
 
+constexpr int kEndingPollMs = 25;
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend()
@@ -80,6 +82,7 @@ void HeadlessBackend::TypeAhead(std::string_view notation) {
 }
 
 void HeadlessBackend::Idle(double seconds) {
+  if (!(seconds >= 0 && seconds <= 1e9)) throw std::invalid_argument("idle time out of range");
   Pending p;
   p.kind = Pending::Kind::kIdle;
   p.idle_ms = static_cast<int64_t>(seconds * 1000.0);
@@ -99,7 +102,11 @@ void HeadlessBackend::SetClock(const LocalTime& t) {
   clock_base_s_ = s - now_ms_ / 1000;
 }
 
-LocalTime HeadlessBackend::Now() { return CivilFromSeconds(clock_base_s_ + now_ms_ / 1000); }
+LocalTime HeadlessBackend::Now() {
+  LocalTime t = CivilFromSeconds(clock_base_s_ + now_ms_ / 1000);
+  t.millisecond = static_cast<int>(now_ms_ % 1000);
+  return t;
+}
 
 void HeadlessBackend::Present(const TextScreen& screen) {
   screen_ = screen;
@@ -125,6 +132,7 @@ GraphicsFrame HeadlessBackend::graphics_frame() const {
 }
 
 std::optional<KeyEvent> HeadlessBackend::ReadKey(int timeout_ms) {
+  if (timeout_ms > 0) ++waits_;
   // Actions due now run first; pending idle time passes in slices of the program's waits.
   while (!queue_.empty() && queue_.front().kind != Pending::Kind::kKey) {
     if (queue_.front().kind == Pending::Kind::kAction) {
@@ -150,7 +158,8 @@ std::optional<KeyEvent> HeadlessBackend::ReadKey(int timeout_ms) {
     if (timeout_ms == 0) return std::nullopt;
     if (idle_polls_left_ <= 0) idle_polls_left_ = end_after_idle_polls_ + 1;
     if (--idle_polls_left_ <= 0) throw KeysExhausted{};
-    Advance(timeout_ms);
+    // The run is ending: the clock moves on only a little, however long the program waits.
+    Advance(std::min(timeout_ms, kEndingPollMs));
     return std::nullopt;
   }
   Pending& next = queue_.front();

@@ -45,6 +45,8 @@ class HeadlessBackend : public Backend {
   const std::vector<std::string>& log() const { return log_; }
   void ClearLog() { log_.clear(); }
   int presents() const { return presents_; }
+  // How many times the program has waited for a key (a ReadKey with a time to wait).
+  int waits() const { return waits_; }
   bool keys_pending() const { return !queue_.empty(); }
 
   // Answers for RunProgram: the next runs return these results in order, then status 0.
@@ -95,6 +97,7 @@ class HeadlessBackend : public Backend {
   int idle_polls_left_ = 0;
   int end_after_idle_polls_ = 3;
   int presents_ = 0;
+  int waits_ = 0;
   TextScreen screen_;
   bool graphics_mode_ = false;
   std::vector<uint8_t> frame_pixels_;

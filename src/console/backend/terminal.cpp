@@ -476,11 +476,14 @@ std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
 void TerminalBackend::Bell() { beep(); }
 
 LocalTime TerminalBackend::Now() {
-  time_t t = time(nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
-  localtime_r(&t, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                   local.tm_hour,        local.tm_min,     local.tm_sec};
+  localtime_r(&now.tv_sec, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
+                   local.tm_mday,        local.tm_hour,
+                   local.tm_min,         local.tm_sec,
+                   static_cast<int>(now.tv_nsec / 1000000)};
 }
 
 void TerminalBackend::Sleep(int duration_ms) {
