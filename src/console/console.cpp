@@ -10,6 +10,7 @@
 #include "console/files.h"
 #include "console/png_file.h"
 #include "console/number_text.h"
+#include "console/screen_file.h"
 
 namespace tarnex {
 
@@ -277,8 +278,10 @@ void Console::Present() {
 
 void Console::Accept(const KeyEvent& key) {
   if (key.extended() && key.scan == kScanF12) {
-    SaveScreenToFile();
+    // One beep: saved. Two: it could not be saved.
+    bool saved = SaveScreenToFile();
     Beep();
+    if (!saved) Beep();
     return;
   }
   if (key.extended() && key.scan >= kScanF1 && key.scan <= kScanF10) {
@@ -299,6 +302,7 @@ void Console::Accept(const KeyEvent& key) {
 void Console::FetchKeys(int timeout_ms) {
   PrinterFlush();  // a report is complete once the program waits for the user
   Present();
+  if (keys_.empty()) batch_rang_ = false;  // the keys typed ahead before are all read
   if (auto key = backend_.ReadKey(timeout_ms)) {
     Accept(*key);
     // Everything else already typed comes along, as in a keyboard buffer.
@@ -343,34 +347,33 @@ void Console::BindFunctionKey(int n, std::string cp437_text) {
   if (n >= 1 && n <= 10) bindings_[n - 1] = std::move(cp437_text);
 }
 
-void Console::SaveScreenToFile() {
-  namespace fs = std::filesystem;
-  for (int k = 1; k <= 99; ++k) {
-    char name[32], picture[32];
-    std::snprintf(name, sizeof name, "SCREEN%02d.TXT", k);
-    std::snprintf(picture, sizeof picture, "SCREEN%02d.PNG", k);
-    std::error_code ec;
-    if (fs::exists(name, ec) || fs::exists(picture, ec)) continue;
-    if (graphics_mode_) {
-      WritePng(picture, graphics_.Frame());
-      return;
-    }
-    std::ofstream out(name, std::ios::binary);
-    for (int r = 1; r <= kRows; ++r) {
-      std::string line;
-      for (int c = 1; c <= kColumns; ++c) line += static_cast<char>(screen_.at(r, c).ch);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out << Cp437ToUtf8(line) << "\n";
-    }
-    return;
+bool Console::SaveScreenToFile() {
+  if (graphics_mode_) {
+    GraphicsFrame frame = graphics_.Frame();
+    return !SaveScreenFile(".PNG", [&](const std::string& path) { return WritePng(path, frame); })
+                .empty();
   }
+  std::string text = ScreenText(screen_);
+  return !SaveScreenFile(".TXT", [&](const std::string& path) {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.close();
+            return !out.fail();
+          }).empty();
 }
 
 // ---- Sound -----------------------------------------------------------------------------
 
 void Console::Beep() {
   Present();  // what was written before the sound shows while it sounds
+  // Keys typed ahead (a paste) must not wait a quarter second for each refusal among them:
+  // one bell for the whole batch, and no waiting while it lasts.
+  if (batch_rang_) return;
   backend_.Bell();
+  if (!keys_.empty()) {
+    batch_rang_ = true;
+    return;
+  }
   backend_.Sleep(250);  // a beep takes its quarter second, as the speaker's would
 }
 

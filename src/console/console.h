@@ -154,7 +154,7 @@ class Console {
   void WriteItem(const Item& item);
   void FetchKeys(int timeout_ms);
   void Accept(const KeyEvent& key);
-  void SaveScreenToFile();
+  bool SaveScreenToFile();  // false when it could not be saved
   void Present();
   void Touch() { dirty_ = true; }
 
@@ -166,6 +166,7 @@ class Console {
   int window_bottom_ = 25;
   std::vector<Cell> save_buffer_;
   std::deque<uint8_t> keys_;
+  bool batch_rang_ = false;  // a beep has sounded while the keys in keys_ waited
   std::string bindings_[10];
   bool dirty_ = true;
   GraphicsScreen graphics_;

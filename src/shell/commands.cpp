@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -155,17 +156,24 @@ void SetSystemDate(Console& console) {
 
 void ShowDirectory(Console& console) {
   PlainScreen(console);
-  ProgramRequest request;
-  request.argv = {"ls", "-l"};
-  request.capture_output = true;
-  ProgramResult result = console.RunShellCommand(request);
-  // The path is UTF-8 from the file system and may be wider than a row.
-  std::vector<std::string> lines = ScreenLines(" Directory of " + console.CurrentDirectory());
-  lines.push_back("");
-  if (result.status == -1) {
-    lines.push_back("The directory listing could not be made.");
+  std::vector<std::string> lines;
+  std::error_code gone;
+  (void)std::filesystem::current_path(gone);  // fails once the directory has been removed
+  if (gone) {
+    lines.push_back("The current directory no longer exists: it has been removed.");
   } else {
-    for (std::string& line : ScreenLines(result.output)) lines.push_back(std::move(line));
+    ProgramRequest request;
+    request.argv = {"ls", "-l"};
+    request.capture_output = true;
+    ProgramResult result = console.RunShellCommand(request);
+    // The path is UTF-8 from the file system and may be wider than a row.
+    lines = ScreenLines(" Directory of " + console.CurrentDirectory());
+    lines.push_back("");
+    if (result.status == -1) {
+      lines.push_back("The directory listing could not be made.");
+    } else {
+      for (std::string& line : ScreenLines(result.output)) lines.push_back(std::move(line));
+    }
   }
   size_t next = 0;
   for (;;) {

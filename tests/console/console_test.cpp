@@ -1,7 +1,12 @@
 #include "console/console.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -310,6 +315,65 @@ TEST_F(ConsoleTest, PrintScreenKeySavesTheScreenToTheNextFreeFileAndNeverReaches
   EXPECT_EQ(first, "Reg# 1 ▒ π");
   EXPECT_EQ(lines, 25);
   EXPECT_EQ(backend.log(), std::vector<std::string>{"beep"});
+}
+
+TEST_F(ConsoleTest, PrintScreenNeverFollowsASymlinkAndMovesOnToTheNextName) {
+  std::filesystem::create_symlink(dir_ / "outside" / "target.txt", "SCREEN01.TXT");
+  std::filesystem::create_directory(dir_ / "outside");
+  backend.Type("{F12}{F12}x");
+  EXPECT_EQ(console.WaitKey(), 'x');
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "outside" / "target.txt"));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("SCREEN01.TXT")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("SCREEN02.TXT")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("SCREEN03.TXT")));
+  EXPECT_EQ(backend.log(), (std::vector<std::string>{"beep", "beep"}));
+}
+
+// Every file of the working directory.
+std::vector<std::string> Files(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ConsoleTest, PrintScreenWithEveryNameTakenSoundsTwice) {
+  for (int k = 1; k <= 99; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SCREEN%02d.TXT", k);
+    std::ofstream(name) << "taken";
+  }
+  backend.Type("{F12}x");
+  EXPECT_EQ(console.WaitKey(), 'x');
+  EXPECT_EQ(backend.log(), (std::vector<std::string>{"beep", "beep"}));
+  EXPECT_EQ(Files(dir_).size(), 99u);  // nothing left behind
+  std::ifstream in("SCREEN01.TXT");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "taken");
+}
+
+TEST_F(ConsoleTest, PrintScreenOnAFullDiskLeavesNoPartialFile) {
+  // A file size limit makes the write fail as a full disk does.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit tiny = saved;
+  tiny.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  console.SetCursor(1, 1);
+  console.WriteText(std::string(80, 'a'));
+  console.SetCursor(2, 1);
+  console.WriteText(std::string(80, 'b'));
+  backend.Type("{F12}x");
+  EXPECT_EQ(console.WaitKey(), 'x');
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_EQ(backend.log(), (std::vector<std::string>{"beep", "beep"}));
+  EXPECT_TRUE(Files(dir_).empty());
 }
 
 TEST_F(ConsoleTest, ScreenDumpShowsCp437AsUnicode) {

@@ -226,6 +226,25 @@ TEST(KeyDecoderTest, BrokenAndOverlongSequencesAreNeverTyped) {
   EXPECT_EQ(Decode({"\xe2\x88", "\x9a"}), "√");
 }
 
+TEST(KeyDecoderTest, AnOverlongSequenceCutOffEndsAtThePauseAndEatsNoKeyAfterIt) {
+  for (const char* start : {"\x1b[", "\x1bO"}) {
+    KeyDecoder decoder;
+    decoder.Feed(start + std::string(45, '1'));
+    EXPECT_FALSE(decoder.Next());
+    EXPECT_TRUE(decoder.Incomplete()) << start;  // the caller waits the escape time
+    EXPECT_FALSE(decoder.Flush());
+    EXPECT_FALSE(decoder.Incomplete());
+    // Typed after the pause: each key arrives, the first letter too.
+    decoder.Feed("12a");
+    EXPECT_EQ(decoder.Next(), (KeyEvent{'1', 0})) << start;
+    EXPECT_EQ(decoder.Next(), (KeyEvent{'2', 0}));
+    EXPECT_EQ(decoder.Next(), (KeyEvent{'a', 0}));
+    EXPECT_FALSE(decoder.Incomplete());
+  }
+  // Its rest arriving without a pause is dropped up to its final byte.
+  EXPECT_EQ(Decode({"\x1bO" + std::string(45, '1'), "11Pz"}), "z");
+}
+
 TEST(KeyDecoderTest, BackspaceFollowsTheTerminalsEraseCharacter) {
   KeyDecoder decoder;
   decoder.SetBackspaceByte(8);  // a terminal whose Backspace sends ^H

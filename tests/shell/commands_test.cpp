@@ -79,6 +79,23 @@ TEST_F(CommandsTest, EmptyAnswerOrEscKeepsTheClock) {
   }
 }
 
+TEST_F(CommandsTest, APasteOfRefusedKeysRingsOnceAndHoldsNothingUp) {
+  backend.Type("1");
+  backend.TypeAhead(std::string(400, 'q') + "{Esc}");
+  const int64_t start = backend.MonotonicMs();
+  EXPECT_TRUE(RunSelection(session, console, 54));
+  EXPECT_LT(backend.MonotonicMs() - start, 2000);  // not 400 quarter seconds
+  EXPECT_EQ(LogCount("beep"), 1);
+  EXPECT_TRUE(backend.log().size() == 1u) << backend.log().size();  // and no "date" was run
+  EXPECT_FALSE(backend.keys_pending());
+
+  // Typed one at a time, each refusal still sounds and takes its time.
+  backend.ClearLog();
+  backend.Type("qq{Esc}");
+  EXPECT_TRUE(RunSelection(session, console, 54));
+  EXPECT_EQ(LogCount("beep"), 2);
+}
+
 TEST_F(CommandsTest, SetTimeShowsCurrentAsksAndShowsTheRefusal) {
   backend.SetClock({2026, 12, 22, 10, 0, 0});
   backend.QueueProgramResult({1,
@@ -172,6 +189,20 @@ TEST_F(CommandsTest, DirectoryHeaderIsScreenTextOnOneRow) {
   EXPECT_EQ(Text(1), Cp437ToUtf8(Cp437(" Directory of " + dir.string() + "/").substr(0, 80)));
   EXPECT_EQ(Trimmed(2), "");
   EXPECT_EQ(Trimmed(3), "total 0");
+}
+
+TEST_F(CommandsTest, ARemovedDirectoryIsReportedNotListed) {
+  testing::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path() / "gone";
+  std::filesystem::create_directory(dir);
+  std::filesystem::current_path(dir);
+  std::filesystem::remove(dir);
+  backend.Type("x");
+  EXPECT_TRUE(RunSelection(session, console, 56));
+  EXPECT_EQ(Trimmed(1), "The current directory no longer exists: it has been removed.");
+  EXPECT_EQ(Trimmed(2), "");
+  EXPECT_EQ(Trimmed(25), "Press any key...");
+  EXPECT_EQ(LogCount("run ls -l"), 0);  // "ls" there would list nothing as "total 0"
 }
 
 TEST_F(CommandsTest, OutputLinesBecomeScreenLines) {

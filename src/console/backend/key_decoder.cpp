@@ -236,6 +236,7 @@ std::optional<KeyEvent> KeyDecoder::Next() {
 }
 
 std::optional<KeyEvent> KeyDecoder::Flush() {
+  skipping_ = false;
   if (buffer_.empty()) return std::nullopt;
   Decoded d = DecodeFront(true);
   Consume(d.step == Step::kNeedMore ? buffer_.size() : d.length);
@@ -331,7 +332,8 @@ KeyDecoder::Decoded KeyDecoder::DecodeSs3(bool flushing) const {
   const KeyEvent alt_o = Ext(kLetterScan['O' - 'A']);
   const size_t n = buffer_.size();
   size_t i = 2;
-  while (i < n && buffer_[i] >= '0' && buffer_[i] <= '9' && i < kMaxSequence) ++i;
+  while (i < n && buffer_[i] >= '0' && buffer_[i] <= '9') ++i;
+  if (i > kMaxSequence) return Decoded{i >= n ? Step::kSkipRest : Step::kDrop, i, {}};
   if (i >= n) {
     if (!flushing) return Decoded{Step::kNeedMore, 0, {}};
     return i == 2 ? Result(2, alt_o) : Result(n, std::nullopt);

@@ -21,11 +21,13 @@ class KeyDecoder {
   // a sequence. Sequences that mean no key of this keyboard are dropped silently.
   std::optional<KeyEvent> Next();
 
-  // True when bytes wait that may still grow into a longer sequence.
-  bool Incomplete() const { return !buffer_.empty(); }
+  // True when bytes wait that may still grow into a longer sequence, or the rest of an
+  // overlong one is being dropped: either way, more bytes are due at once.
+  bool Incomplete() const { return !buffer_.empty() || skipping_; }
 
   // No more bytes came: what the waiting bytes mean on their own (a lone Esc is Esc,
-  // Esc and "O" is Alt+O, the start of any other sequence is dropped).
+  // Esc and "O" is Alt+O, the start of any other sequence is dropped). An overlong
+  // sequence being dropped ends here, so the key typed after the pause is a key again.
   std::optional<KeyEvent> Flush();
 
   void Reset();

@@ -1,0 +1,66 @@
+#include "console/screen_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>   // renameat2
+#include <stdlib.h>  // mkostemp
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/cp437.h"
+
+namespace tarnex {
+namespace {
+
+bool Taken(const std::string& name) {
+  struct stat st {};
+  return lstat(name.c_str(), &st) == 0 || errno != ENOENT;  // a dangling symlink is there too
+}
+
+// Gives `from` the name `to` unless `to` exists in any form. 0, or the errno of the
+// failure (EEXIST: that name is taken).
+int RenameNoReplace(const char* from, const char* to) {
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the no-replace rename: a hard link also refuses an existing name.
+  if (link(from, to) != 0) return errno;
+  unlink(from);
+  return 0;
+}
+
+}  // namespace
+
+std::string ScreenText(const TextScreen& screen) {
+  std::string text;
+  for (int r = 1; r <= kRows; ++r) {
+    std::string line;
+    for (int c = 1; c <= kColumns; ++c) line += static_cast<char>(screen.at(r, c).ch);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += Cp437ToUtf8(line) + "\n";
+  }
+  return text;
+}
+
+std::string SaveScreenFile(const char* extension,
+                           const std::function<bool(const std::string& path)>& write) {
+  char temp[] = ".SCREEN-XXXXXX";
+  int fd = mkostemp(temp, O_CLOEXEC);  // created new, so never through a symlink
+  if (fd < 0) return "";
+  close(fd);
+  if (write(temp)) {
+    for (int k = 1; k <= 99; ++k) {
+      char number[16];
+      std::snprintf(number, sizeof number, "SCREEN%02d", k);
+      if (Taken(std::string(number) + ".TXT") || Taken(std::string(number) + ".PNG")) continue;
+      const std::string name = number + std::string(extension);
+      int error = RenameNoReplace(temp, name.c_str());
+      if (error == 0) return name;
+      if (error != EEXIST) break;
+    }
+  }
+  unlink(temp);
+  return "";
+}
+
+}  // namespace tarnex
