@@ -1,5 +1,6 @@
 #include "app/entries.h"
 
+#include "calc/calculator_screen.h"
 #include "global/global_screen.h"
 #include "shell/main_loop.h"
 
@@ -9,6 +10,7 @@ const std::map<std::string, Entry>& Entries() {
   static const std::map<std::string, Entry> entries = {
       {"main", [](Session& s, Console& c) { RunMainLoop(s, c); }},
       {"global", [](Session& s, Console& c) { GlobalValuesScreen(s, c, 1, 7, 177); }},
+      {"calc", [](Session& s, Console& c) { calc::CalculatorLoop(s, c); }},
   };
   return entries;
 }

@@ -16,6 +16,9 @@ struct CalcState {
   std::string result_register_text;
   // The expressions kept on F1..F4 (index 0 = F1), CP437.
   std::array<std::string, 4> macros{};
+  // How the expression editor was last left: 13 Enter, 27 Esc, 10 Ctrl+Enter (0 before the
+  // first edit). Alt+E leaves it as it was.
+  int edit_end_key = 0;
 
   // Set by RLC: 1..3 = branch n to register n, 4 = branches 1..3 to registers 1..3, 0 = none.
   int transfer_request = 0;

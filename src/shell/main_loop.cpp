@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "calc/calculator_screen.h"
 #include "global/global_screen.h"
 #include "help/help_viewer.h"
 #include "shell/commands.h"
@@ -30,7 +31,10 @@ bool RunSelection(Session& session, Console& console, int code) {
     }
   }
   switch (code) {
-    case 1:   // CALC, Run Program
+    case 1:  // CALC, Run Program
+      calc::CalculatorLoop(session, console);
+      console.SetTextWindow(1, 25);
+      break;
     case 11:  // TEEPI, Run Program
     case 21:  // SIMUL, Run Program
     case 31:  // ROOTS, Run Program

@@ -39,6 +39,7 @@ TEST_F(MainLoopTest, MenuIsFullScreenWhateverWindowWasLeft) {
 TEST_F(MainLoopTest, ProgramEntriesResetTheTextWindow) {
   for (int code : {1, 11, 21, 31}) {
     console.SetTextWindow(20, 24);
+    if (code == 1) backend.Type("m");  // the calculator's Main-Menu
     EXPECT_TRUE(RunSelection(session, console, code));
     EXPECT_EQ(console.WindowTop(), 1) << code;
     EXPECT_EQ(console.WindowBottom(), 25) << code;

@@ -1,0 +1,17 @@
+#include "calc/linked_programs.h"
+
+namespace tarnex::calc {
+
+// Until these programs are part of the build, their commands come straight back to the
+// calculator's bar.
+
+void StartRlc(Session&, Console&) {}
+
+void StartFunctionGraphs(Session&, Console&, GraphKind, const std::array<std::string, 4>&, int,
+                         Complex&) {}
+
+void StartParameterGraphs(Session&, Console&, const std::string&, Complex&) {}
+
+void StartArgandDiagram(Session&, Console&) {}
+
+}  // namespace tarnex::calc
