@@ -19,8 +19,8 @@ constexpr int kHelpTopic = 4;
 constexpr char kEsc = 27;
 
 const char* const kBar[] = {
-    "250601Enter",  "251202eValuate", "252101Clear",     "252701Restore",    "254002RLC",
-    "254401Global", "255101Main-Menu", "256101Plot-Graph", "253501Zero",      "257201Help",
+    "250601Enter",  "251202eValuate",  "252101Clear",      "252701Restore", "254002RLC",
+    "254401Global", "255101Main-Menu", "256101Plot-Graph", "253501Zero",    "257201Help",
 };
 constexpr const char* kBarKeys = "MHVECLRGZP";
 
@@ -72,8 +72,7 @@ void ApplyTransfer(Console& console, Session& session) {
 }
 
 // The register choice of Zero, Clear and Restore: 1..9, 'A' for all, or 0 for Esc.
-char ChooseRegisters(Console& console, Session& session, const char* title_item,
-                     bool legend_hint) {
+char ChooseRegisters(Console& console, Session& session, const char* title_item, bool legend_hint) {
   const CalcState& calc = session.calc;
   if (legend_hint)
     KeyLegend(console, " Press 'Esc' to escape ");

@@ -68,8 +68,8 @@ void EvaluateCommand(Console& console, Session& session, Complex& result) {
     console.SetCursor(21, 3);
     console.WriteText("Expression►");
 
-    int end_key = EditExpression(console, session, text, "", Cp437(kExpressionKeys),
-                                 kMaxExpression, 21, 14, 15, 9, kEditorHelpTopic);
+    int end_key = EditExpression(console, session, text, "", Cp437(kExpressionKeys), kMaxExpression,
+                                 21, 14, 15, 9, kEditorHelpTopic);
     if (end_key == kEndCtrlEnter) {
       EnterRegister(console, session, calc.foreground, calc.background, calc.fill);
       keep_text = true;

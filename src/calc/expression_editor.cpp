@@ -59,9 +59,9 @@ void ReportFileFailure(Console& console, Session& session, int failure) {
 
 }  // namespace
 
-int EditExpression(Console& console, Session& session, std::string& text,
-                   const ScreenText& prompt, std::string_view allowed, int max_length, int row,
-                   int column, int foreground, int background, int topic) {
+int EditExpression(Console& console, Session& session, std::string& text, const ScreenText& prompt,
+                   std::string_view allowed, int max_length, int row, int column, int foreground,
+                   int background, int topic) {
   CalcState& calc = session.calc;
   const int prompt_length = static_cast<int>(prompt.cp437.size());
   if (column - prompt_length < 1 || column + max_length > kColumns || row < 1 || row > kRows) {

@@ -25,8 +25,8 @@ constexpr int kEndCtrlEnter = 10;
 // leaves as it was while making the text "edit". A file failure of Alt+S or Alt+L is
 // recorded in session.faults and reported in the message box, and editing goes on. A
 // field that does not fit on the row beeps and returns at once, changing nothing.
-int EditExpression(Console& console, Session& session, std::string& text,
-                   const ScreenText& prompt, std::string_view allowed, int max_length, int row,
-                   int column, int foreground, int background, int topic);
+int EditExpression(Console& console, Session& session, std::string& text, const ScreenText& prompt,
+                   std::string_view allowed, int max_length, int row, int column, int foreground,
+                   int background, int topic);
 
 }  // namespace tarnex::calc

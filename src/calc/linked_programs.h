@@ -18,8 +18,7 @@ void StartRlc(Session& session, Console& console);
 // Function, Bode, Nyquist or parametric graphs of `count` functions (texts as typed on F1..F4).
 // They write their variable register into the Register file and evaluate into `result`.
 void StartFunctionGraphs(Session& session, Console& console, GraphKind kind,
-                         const std::array<std::string, 4>& functions, int count,
-                         Complex& result);
+                         const std::array<std::string, 4>& functions, int count, Complex& result);
 
 // Parameter graphs of one function.
 void StartParameterGraphs(Session& session, Console& console, const std::string& function,

@@ -6,8 +6,8 @@ namespace tarnex::calc {
 namespace {
 
 const char* const kGraphItems[] = {
-    "203005X-Y Parameters", "213005X-Y Functions", "223007X-Y PaRametric",
-    "233001Nyquist (polar)", "243001Bode",         "205001Argand",
+    "203005X-Y Parameters",  "213005X-Y Functions", "223007X-Y PaRametric",
+    "233001Nyquist (polar)", "243001Bode",          "205001Argand",
 };
 constexpr const char* kGraphKeys = "PFABRN";
 constexpr const char* kRealVariableOnly = " Functions of a real variable only ";

@@ -5,10 +5,10 @@
 
 #include "calc/calculator_faults.h"
 #include "calc/complex_ops.h"
+#include "calc/restore_copy.h"
 #include "console/field_editor.h"
 #include "console/number_text.h"
 #include "console/prompts.h"
-#include "calc/restore_copy.h"
 
 namespace tarnex::calc {
 namespace {
@@ -28,9 +28,8 @@ struct Constant {
   const char* symbol;  // UTF-8
 };
 const Constant kConstants[] = {
-    {'h', 6.626076E-34, "h"},       {'c', 2.997925E+08, "c"},
-    {'e', 1.602177E-19, "e"},       {'m', 9.10939E-31, "me"},
-    {'u', kPi * 4 * 1E-7, "µ"},     {'p', 8.854188E-12, "ε"},
+    {'h', 6.626076E-34, "h"}, {'c', 2.997925E+08, "c"},   {'e', 1.602177E-19, "e"},
+    {'m', 9.10939E-31, "me"}, {'u', kPi * 4 * 1E-7, "µ"}, {'p', 8.854188E-12, "ε"},
     {'k', 1.380658E-23, "k"},
 };
 
@@ -126,8 +125,8 @@ class Dialogue {
   // The field's exit; `text` is the starting text and, after Enter, the typed one.
   FieldExit Field(std::string& text, const char* label, int row, std::string_view mode = "") {
     std::string value = text;
-    FieldExit exit = EditField(console_, value, label, kNumberKeys, kFieldLength, row,
-                               kFieldColumn, 7, 0, kHelpTopic, mode);
+    FieldExit exit = EditField(console_, value, label, kNumberKeys, kFieldLength, row, kFieldColumn,
+                               7, 0, kHelpTopic, mode);
     if (exit == FieldExit::kEnter || exit == FieldExit::kConstant) text = value;
     return exit;
   }
@@ -158,9 +157,12 @@ class Dialogue {
       } else {
         exit = Symbol();
       }
-      if (exit == FieldExit::kEnter) ++field;
-      else if (exit == FieldExit::kUp) --field;
-      else return;
+      if (exit == FieldExit::kEnter)
+        ++field;
+      else if (exit == FieldExit::kUp)
+        --field;
+      else
+        return;
     }
   }
 
@@ -193,9 +195,12 @@ class Dialogue {
       } else {
         exit = Symbol();
       }
-      if (exit == FieldExit::kEnter) ++field;
-      else if (exit == FieldExit::kUp) --field;
-      else return;
+      if (exit == FieldExit::kEnter)
+        ++field;
+      else if (exit == FieldExit::kUp)
+        --field;
+      else
+        return;
     }
   }
 
@@ -223,8 +228,8 @@ class Dialogue {
     session_.global.Set(RestoreSlot(n_), registers().Value(n_));
     console_.SetTextWindow(1, 25);
     std::string symbol = registers().symbol[n_];
-    FieldExit exit = EditField(console_, symbol, "Enter Symbol..► ", "All", 2, 24, kFieldColumn,
-                               7, 0, kHelpTopic, "");
+    FieldExit exit = EditField(console_, symbol, "Enter Symbol..► ", "All", 2, 24, kFieldColumn, 7,
+                               0, kHelpTopic, "");
     if (exit != FieldExit::kEnter) return exit;
     registers().symbol[n_] = symbol;
     if (symbol.empty())

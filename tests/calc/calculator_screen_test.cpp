@@ -22,14 +22,15 @@ std::string Shading(int n) {
 TEST_F(CalculatorTest, StartsWithShadedRowsTheBoxAndTheBar) {
   EXPECT_TRUE(Run(""));
   for (int n = 1; n <= 9; ++n)
-    EXPECT_EQ(Text(RegisterRow(n), 5, 69), " Reg# " + std::to_string(n) + " ▒▒▒" + Shading(28) +
-                                                 "▒▒" + Shading(28))
+    EXPECT_EQ(Text(RegisterRow(n), 5, 69),
+              " Reg# " + std::to_string(n) + " ▒▒▒" + Shading(28) + "▒▒" + Shading(28))
         << n;
   EXPECT_EQ(Text(21, 1, 13), "│ Expression►");
   EXPECT_EQ(console.CellAttribute(21, 3), kGreyOnBlack);
   for (int c = 14; c <= 78; ++c) EXPECT_EQ(console.CellAttribute(21, c), MakeAttribute(15, 1)) << c;
   EXPECT_EQ(console.CellAttribute(21, 79), MakeAttribute(0, 0));
-  EXPECT_EQ(Text(25), "└─── Enter eValuate Clear Restore Zero RLC Global Main-Menu Plot-Graph Help ───┘");
+  EXPECT_EQ(Text(25),
+            "└─── Enter eValuate Clear Restore Zero RLC Global Main-Menu Plot-Graph Help ───┘");
   EXPECT_EQ(console.CellAttribute(25, 1), kFrameColours);
   EXPECT_EQ(console.CellAttribute(25, 5), MakeAttribute(0, 0));
   EXPECT_EQ(HotLetters(25), "EVCRZLGMPH");
@@ -211,8 +212,7 @@ TEST_F(CalculatorTest, TransferRequestFillsRegistersFromTheRlcGroup) {
 
   session.calc.transfer_request = 4;
   EXPECT_TRUE(Run(""));
-  for (int n = 1; n <= 3; ++n)
-    EXPECT_EQ(session.registers.Value(n), session.global.Slot(n)) << n;
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(session.registers.Value(n), session.global.Slot(n)) << n;
 }
 
 TEST_F(CalculatorTest, LeavingAndComingBackShowsEveryRegisterAsItWas) {

@@ -9,6 +9,8 @@
 #   tt_wait_gone TEXT [SECONDS]    waits until it no longer does
 #   tt_wait_exit [SECONDS]         waits until the program has ended; prints its status
 #   tt_screen / tt_screen_sgr      the pane as text / with colour sequences
+#   tt_row ROW                     one row of it
+#   tt_expect_row ROW TEXT         fails unless that row reads TEXT
 #   tt_cells / tt_cell ROW COL     characters with their colours and video attributes
 #   tt_screen_width                the widest row, in characters
 #   tt_char ROW COL                the character shown there
@@ -99,6 +101,12 @@ EOF
 }
 
 tt_screen() { tt capture-pane -p -t main; }
+tt_row() { tt_screen | sed -n "${1}p"; }
+tt_expect_row() {
+  local got
+  got=$(tt_row "$1")
+  [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
+}
 
 # Every cell that is not a blank in the terminal's default colours, one a line:
 # "ROW COL CHAR fg=F bg=B bold=0|1 blink=0|1 reverse=0|1", ROW and COL from 1; F and B are

@@ -5,18 +5,12 @@
 . "$(dirname "$0")/driver.sh"
 tarnex=$(realpath "$1")
 
-row() { tt_screen | sed -n "${1}p"; }
-expect_row() {
-  local got
-  got=$(row "$1")
-  [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
-}
 menu_rows() {
-  expect_row 3 "▒ │  CALC  TEEPI  SIMUL  ROOTS  Global  DOS(Quit)  Info                       │▒"
-  expect_row 4 "▒ └───────────────────────────────────────────────────────────────────────────┘▒"
-  expect_row 6 "▒▒ │1.  Run Program                │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒"
-  expect_row 10 "▒▒ └───────────────────────────────┘▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒"
-  expect_row 25 "            Menu: select by letter/number combination or cursor keys"
+  tt_expect_row 3 "▒ │  CALC  TEEPI  SIMUL  ROOTS  Global  DOS(Quit)  Info                       │▒"
+  tt_expect_row 4 "▒ └───────────────────────────────────────────────────────────────────────────┘▒"
+  tt_expect_row 6 "▒▒ │1.  Run Program                │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒"
+  tt_expect_row 10 "▒▒ └───────────────────────────────┘▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒"
+  tt_expect_row 25 "            Menu: select by letter/number combination or cursor keys"
 }
 
 tt_start 80 25
@@ -25,8 +19,8 @@ tt_wait_for "Menu: select by letter/number combination or cursor keys"
 
 # The bar: date and time laid over the top border around the centred title.
 top='^▒▒┌►[0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec),[0-9]{2}◄── Electrical Circuits Calculator and Teaching Aid ───►[ 1][0-9]:[0-5][0-9] [ap]m◄┐▒$'
-row 2 | grep -Eq "$top" || fail "row 2 is '$(row 2)'"
-expect_row 1 "$(printf '▒%.0s' $(seq 80))"
+tt_row 2 | grep -Eq "$top" || fail "row 2 is '$(tt_row 2)'"
+tt_expect_row 1 "$(printf '▒%.0s' $(seq 80))"
 menu_rows
 # Blue on grey for the bar, bright white on blue for the open title (VGA colours 19 and 248).
 tt_screen_sgr | sed -n 3p | grep -q '38;5;19m.*48;5;248m\|48;5;248m.*38;5;19m' ||
@@ -37,7 +31,7 @@ tt_keys i
 tt_wait_for "About the Program"
 tt_keys 1
 tt_wait_for "T A R N E X"
-expect_row 23 "▒▒╚══ press a key or Esc ════════════════════════════════════════════════════╝▒▒"
+tt_expect_row 23 "▒▒╚══ press a key or Esc ════════════════════════════════════════════════════╝▒▒"
 tt_keys x
 tt_wait_for "Files included with TARNEX version 3.2"
 tt_keys Down
