@@ -5,7 +5,7 @@
 // the timeout.
 //
 // To add a query: append its bytes to the list the terminal back end sends at start-up
-// (kStartupQueries in terminal.cpp), then read its answer from the TerminalReplies the back
+// (StartupQueries() in terminal.cpp), then read its answer from the TerminalReplies the back
 // end keeps, with FindCsiReply or FindStringReply (or a parser of your own over `replies`).
 // Keys typed during the wait come back in `typed`, for the key decoder.
 #pragma once

@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "console/backend/child_process.h"
+#include "console/backend/graphics_presenter.h"
+#include "console/backend/kitty_encoder.h"
 #include "console/backend/key_decoder.h"
 #include "console/backend/startup_query.h"
 #include "console/backend/vga_palette.h"
@@ -39,12 +41,13 @@ constexpr size_t kReadChunk = 4096;
 // Only for a terminal that answers nothing, not even the device attributes that end the wait.
 constexpr int kQueryTimeoutMs = 1000;
 
+bool InsideTmux() { return std::getenv("TMUX") != nullptr; }
+
 // Asked once at start-up; the answers are kept in `replies_` (see startup_query.h).
-const std::vector<std::string> kStartupQueries = {
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",  // kitty graphics: answers "OK" if it draws
-    "\x1b[14t",                                        // text area size in pixels
-    "\x1b[16t",                                        // character cell size in pixels
-};
+std::vector<std::string> StartupQueries() {
+  std::vector<std::string> queries = GraphicsQueries(InsideTmux());  // how to draw graphics
+  return queries;
+}
 
 // xterm: Alt sends Esc before the key instead of setting the 8th bit (the user's setting is
 // saved and put back). xterm and tmux: Ctrl+Enter and Ctrl+Backspace come as modified keys.
@@ -158,6 +161,8 @@ class TerminalBackend final : public Backend {
   int PrinterStatus() override;
   int Print(const std::string& utf8_text) override;
   std::vector<std::string> DataDirectories() override;
+  void SetGraphicsMode(bool graphics) override;
+  void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
 
  private:
   struct Style {
@@ -173,6 +178,8 @@ class TerminalBackend final : public Backend {
   void PaintCells();
   void PaintNotice();
   bool WaitForInput(int wait_ms);
+  void LayOutGraphics();
+  void Send(const std::string& bytes);
 
   SCREEN* screen_ = nullptr;
   bool open_ = false;
@@ -188,7 +195,16 @@ class TerminalBackend final : public Backend {
   bool too_small_ = false;
   KeyDecoder decoder_;
   int64_t last_input_ms_ = 0;
-  TerminalReplies replies_;  // the terminal's answers to kStartupQueries
+  TerminalReplies replies_;  // the terminal's answers to StartupQueries()
+  // The graphics screen: how it is drawn, and the last frame, to draw again after a resize.
+  GraphicsKind graphics_kind_ = GraphicsKind::kBraille;
+  CellPixels startup_cell_;
+  GraphicsPresenter graphics_;
+  bool graphics_mode_ = false;
+  bool have_frame_ = false;
+  std::vector<uint8_t> frame_pixels_;
+  std::vector<uint8_t> frame_text_;
+  std::array<std::array<uint8_t, 3>, 2> frame_palette_{};
 };
 
 void CloseAtExit() {
@@ -238,9 +254,11 @@ bool TerminalBackend::Open(std::string* error) {
   curs_set(0);
   cursor_shown_ = 0;
   SetUpColours();
-  replies_ = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kStartupQueries, kQueryTimeoutMs);
+  replies_ = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, StartupQueries(), kQueryTimeoutMs);
   decoder_.Feed(replies_.typed);
   last_input_ms_ = MonotonicNowMs();
+  graphics_kind_ = ChooseGraphicsKind(replies_, InsideTmux());
+  startup_cell_ = CellPixelsFrom(replies_, COLS, LINES);
 
   open_ = true;
   g_open_backend = this;
@@ -253,6 +271,7 @@ bool TerminalBackend::Open(std::string* error) {
 
 void TerminalBackend::Close() {
   if (!open_) return;
+  if (graphics_mode_) Send(graphics_.Remove());
   open_ = false;
   g_open_backend = nullptr;
   g_restore.armed = 0;
@@ -316,6 +335,9 @@ void TerminalBackend::SetUpColours() {
 
 void TerminalBackend::BuildRestoreBytes() {
   std::string bytes = Capability("sgr0") + Capability("cnorm");
+  // An image of the graphics screen would outlive the program on some terminals.
+  if (graphics_kind_ == GraphicsKind::kKitty)
+    bytes = KittyDelete(GraphicsPresenter::kKittyImage) + bytes;
   char* cup = tigetstr("cup");
   if (cup != nullptr && cup != reinterpret_cast<char*>(-1))
     bytes += WithoutPadding(tiparm(cup, LINES - 1, 0));
@@ -351,6 +373,18 @@ void TerminalBackend::CheckSize() {
   cursor_shown_ = -1;
   if (too_small_) {
     PaintNotice();
+  } else if (graphics_mode_) {
+    wnoutrefresh(stdscr);
+    doupdate();
+    Send(graphics_.Remove());
+    LayOutGraphics();
+    if (have_frame_) {
+      GraphicsFrame frame;
+      frame.pixels = frame_pixels_.data();
+      frame.text = frame_text_.data();
+      frame.palette = frame_palette_;
+      Send(graphics_.Present(frame, {0, 0, GraphicsFrame::kWidth, GraphicsFrame::kHeight}));
+    }
   } else if (have_wanted_) {
     PaintCells();
   } else {
@@ -421,7 +455,64 @@ void TerminalBackend::Present(const TextScreen& screen) {
     CheckSize();
     return;
   }
-  if (!too_small_) PaintCells();
+  if (!too_small_ && !graphics_mode_) PaintCells();
+}
+
+void TerminalBackend::Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  fflush(stdout);  // after whatever ncurses still holds
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+// Fits the picture to the terminal as it is now; the next present draws all of it.
+void TerminalBackend::LayOutGraphics() {
+  CellPixels cell = startup_cell_;
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel >= COLS && ws.ws_ypixel >= LINES &&
+      COLS > 0 && LINES > 0)
+    cell = {ws.ws_xpixel / COLS, ws.ws_ypixel / LINES};
+  graphics_.SetLayout(ChooseLayout(graphics_kind_, COLS, LINES, cell), depth_);
+}
+
+void TerminalBackend::SetGraphicsMode(bool graphics) {
+  if (!open_) return;
+  if (graphics) {
+    graphics_mode_ = true;
+    have_frame_ = false;
+    LayOutGraphics();
+    if (too_small_) return;  // the notice stays
+    // The text goes; the picture comes with the first frame.
+    werase(stdscr);
+    if (cursor_shown_ != 0) curs_set(0);
+    cursor_shown_ = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+    return;
+  }
+  if (!graphics_mode_) return;
+  graphics_mode_ = false;
+  Send(graphics_.Remove());
+  clearok(curscr, TRUE);
+  werase(stdscr);
+  shown_valid_ = false;
+  cursor_shown_ = -1;
+}
+
+void TerminalBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect changed) {
+  if (!open_ || !graphics_mode_ || frame.pixels == nullptr) return;
+  const size_t pixels = size_t{GraphicsFrame::kWidth} * GraphicsFrame::kHeight;
+  frame_pixels_.assign(frame.pixels, frame.pixels + pixels);
+  if (frame.text)
+    frame_text_.assign(frame.text, frame.text + size_t{kColumns} * GraphicsFrame::kTextRows);
+  else
+    frame_text_.assign(size_t{kColumns} * GraphicsFrame::kTextRows, 0);
+  frame_palette_ = frame.palette;
+  have_frame_ = true;
+  if (g_resized) {
+    CheckSize();  // draws the whole frame at the new size
+    return;
+  }
+  if (!too_small_) Send(graphics_.Present(frame, changed));
 }
 
 // Sleeps in poll() until input, a resize or the end of wait_ms. False when nothing came.

@@ -1,0 +1,227 @@
+#include "console/backend/graphics_presenter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/backend/kitty_encoder.h"
+#include "console/backend/sixel_encoder.h"
+
+namespace tarnex {
+namespace {
+
+constexpr int kW = GraphicsFrame::kWidth;
+constexpr int kH = GraphicsFrame::kHeight;
+constexpr CellPixels kGuessedCell{8, 16};
+constexpr int kMinimumTextRows = 24;  // the braille grid keeps room for the readout lines
+// Unchanged stretches shorter than this are sent again rather than starting a new image.
+constexpr int kJoinGap = 16;
+
+std::string MoveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+uint32_t Rgb(const std::array<uint8_t, 3>& c) {
+  return uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+}
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// The ANSI colour nearest to rgb among the first `count` PC colours.
+int NearestAnsi(uint32_t rgb, int count) {
+  int best = 0;
+  long best_distance = -1;
+  for (int c = 0; c < count; ++c) {
+    uint32_t v = VgaRgb(c);
+    long dr = long(v >> 16) - long(rgb >> 16), dg = long((v >> 8) & 255) - long((rgb >> 8) & 255),
+         db = long(v & 255) - long(rgb & 255);
+    long d = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || d < best_distance) best = c, best_distance = d;
+  }
+  return AnsiColourOf(best);
+}
+
+std::string AnsiSgr(int ansi, bool background) {
+  int base = background ? (ansi < 8 ? 40 : 100) : (ansi < 8 ? 30 : 90);
+  return std::to_string(base + ansi % 8);
+}
+
+}  // namespace
+
+std::vector<std::string> GraphicsQueries(bool inside_tmux) {
+  std::vector<std::string> queries = {
+      "\x1b[14t",  // text area in pixels
+      "\x1b[16t",  // character cell in pixels
+  };
+  // kitty graphics: "OK" if it draws them.
+  if (!inside_tmux) queries.insert(queries.begin(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
+  return queries;
+}
+
+GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_tmux) {
+  if (inside_tmux) return GraphicsKind::kBraille;
+  if (auto kitty = FindStringReply(replies, '_', "Gi=31")) {
+    size_t semicolon = kitty->find(';');
+    if (semicolon != std::string::npos && kitty->compare(semicolon + 1, 2, "OK") == 0)
+      return GraphicsKind::kKitty;
+  }
+  if (auto da = FindCsiReply(replies, '?', 'c')) {
+    // The first parameter is the terminal's class; the features follow.
+    if (da->size() > 1 && std::find(da->begin() + 1, da->end(), 4) != da->end())
+      return GraphicsKind::kSixel;
+  }
+  return GraphicsKind::kBraille;
+}
+
+CellPixels CellPixelsFrom(const TerminalReplies& replies, int columns, int rows) {
+  if (auto cell = FindCsiReply(replies, 0, 't', 6); cell && cell->size() >= 3 &&
+                                                    (*cell)[1] > 0 && (*cell)[2] > 0)
+    return {(*cell)[2], (*cell)[1]};
+  if (auto area = FindCsiReply(replies, 0, 't', 4); area && area->size() >= 3 && columns > 0 &&
+                                                    rows > 0 && (*area)[1] >= rows &&
+                                                    (*area)[2] >= columns)
+    return {(*area)[2] / columns, (*area)[1] / rows};
+  return {};
+}
+
+GraphicsLayout ChooseLayout(GraphicsKind kind, int columns, int rows, CellPixels cell) {
+  GraphicsLayout layout;
+  layout.kind = kind;
+  layout.cell = cell.width > 0 && cell.height > 0 ? cell : kGuessedCell;
+  const int cw = layout.cell.width, ch = layout.cell.height;
+  columns = std::max(columns, 1);
+  const int usable_rows = std::max(rows - 1, 1);  // the bottom row stays clear
+  if (kind == GraphicsKind::kBraille) {
+    // As close to the screen's 4:3 as the terminal allows, but never narrower than the
+    // 80 columns the text needs.
+    int grid_columns = (usable_rows * ch * 4 + 3 * cw / 2) / (3 * cw);
+    grid_columns = std::clamp(grid_columns, std::min(kColumns, columns), columns);
+    int grid_rows = (grid_columns * cw * 3 + 2 * ch) / (4 * ch);
+    grid_rows = std::clamp(grid_rows, std::min(kMinimumTextRows, usable_rows), usable_rows);
+    layout.columns = grid_columns;
+    layout.rows = grid_rows;
+  } else {
+    // The largest 4:3 picture in the usable area.
+    const int area_w = columns * cw, area_h = usable_rows * ch;
+    int width = std::min(area_w, area_h * 4 / 3);
+    int height = width * 3 / 4;
+    layout.width = std::max(width, 1);
+    layout.height = std::max(height, 1);
+    layout.columns = CeilDiv(layout.width, cw);
+    layout.rows = CeilDiv(layout.height, ch);
+  }
+  layout.left = (columns - layout.columns) / 2;
+  layout.top = 0;
+  return layout;
+}
+
+void GraphicsPresenter::SetLayout(const GraphicsLayout& layout, ColourDepth depth) {
+  layout_ = layout;
+  depth_ = depth;
+  if (layout.kind != GraphicsKind::kBraille) scale_ = MakeFrameScale(layout.width, layout.height);
+  shown_.assign(static_cast<size_t>(kW) * kH, 0);
+  braille_shown_ = BrailleGrid{};
+  shown_valid_ = false;
+}
+
+std::string GraphicsPresenter::BrailleStyle(const GraphicsFrame& frame) const {
+  const uint32_t fg = Rgb(frame.palette[1]), bg = Rgb(frame.palette[0]);
+  auto channels = [](uint32_t v) {
+    return std::to_string(v >> 16) + ";" + std::to_string((v >> 8) & 255) + ";" +
+           std::to_string(v & 255);
+  };
+  switch (depth_) {
+    case ColourDepth::kDirect:
+      return "\x1b[0;38;2;" + channels(fg) + ";48;2;" + channels(bg) + "m";
+    case ColourDepth::k256:
+      return "\x1b[0;38;5;" + std::to_string(NearestXterm256(fg)) + ";48;5;" +
+             std::to_string(NearestXterm256(bg)) + "m";
+    case ColourDepth::kSixteen:
+    case ColourDepth::kEight: {
+      int count = depth_ == ColourDepth::kSixteen ? 16 : 8;
+      return "\x1b[0;" + AnsiSgr(NearestAnsi(fg, count), false) + ";" +
+             AnsiSgr(NearestAnsi(bg, count), true) + "m";
+    }
+    case ColourDepth::kNone:
+      break;
+  }
+  return "\x1b[0m";
+}
+
+std::string GraphicsPresenter::ImageRect(const GraphicsFrame& frame, PixelRect rect) {
+  Span xs = CoveringSpan(scale_.x, rect.x, rect.x + rect.width);
+  Span ys = CoveringSpan(scale_.y, rect.y, rect.y + rect.height);
+  if (xs.hi <= xs.lo || ys.hi <= ys.lo) return "";
+  PixelRect area{xs.lo, ys.lo, xs.hi - xs.lo, ys.hi - ys.lo};
+  if (layout_.kind == GraphicsKind::kKitty) {
+    std::vector<uint8_t> bits = SampleFrame(frame.pixels, scale_, area);
+    return KittyPatch(bits.data(), area, frame.palette, kKittyImage);
+  }
+  // A sixel image starts at a cell: widen the rectangle to whole cells of the picture.
+  const int cw = layout_.cell.width, ch = layout_.cell.height;
+  int x0 = area.x / cw * cw, y0 = area.y / ch * ch;
+  int x1 = std::min(layout_.width, CeilDiv(xs.hi, cw) * cw);
+  int y1 = std::min(layout_.height, CeilDiv(ys.hi, ch) * ch);
+  area = {x0, y0, x1 - x0, y1 - y0};
+  std::vector<uint8_t> bits = SampleFrame(frame.pixels, scale_, area);
+  return MoveTo(layout_.top + y0 / ch, layout_.left + x0 / cw) +
+         EncodeSixel(bits.data(), area.width, area.height, frame.palette);
+}
+
+std::string GraphicsPresenter::Whole(const GraphicsFrame& frame) {
+  std::string out;
+  switch (layout_.kind) {
+    case GraphicsKind::kSixel:
+      out = ImageRect(frame, {0, 0, kW, kH});
+      break;
+    case GraphicsKind::kKitty: {
+      if (kitty_placed_) out = KittyDelete(kKittyImage);
+      std::vector<uint8_t> bits =
+          SampleFrame(frame.pixels, scale_, {0, 0, layout_.width, layout_.height});
+      out += MoveTo(layout_.top, layout_.left) +
+             KittyTransmit(bits.data(), layout_.width, layout_.height, frame.palette, kKittyImage);
+      kitty_placed_ = true;
+      break;
+    }
+    case GraphicsKind::kBraille:
+      braille_shown_ = BrailleCells(frame, layout_.columns, layout_.rows);
+      out = BrailleUpdate(braille_shown_, nullptr, layout_.top, layout_.left, BrailleStyle(frame)) +
+            "\x1b[0m";
+      break;
+  }
+  std::memcpy(shown_.data(), frame.pixels, shown_.size());
+  shown_palette_ = frame.palette;
+  shown_valid_ = true;
+  return out;
+}
+
+std::string GraphicsPresenter::Present(const GraphicsFrame& frame, PixelRect changed) {
+  if (frame.pixels == nullptr) return "";
+  if (!shown_valid_ || frame.palette != shown_palette_) return Whole(frame);
+  changed = ClipToScreen(changed);
+  if (changed.empty()) return "";
+  std::string out;
+  if (layout_.kind == GraphicsKind::kBraille) {
+    // Text can change without a pixel of its own, so the cells are compared, not pixels.
+    BrailleGrid grid = BrailleCells(frame, layout_.columns, layout_.rows);
+    out = BrailleUpdate(grid, &braille_shown_, layout_.top, layout_.left, BrailleStyle(frame));
+    if (!out.empty()) out += "\x1b[0m";
+    braille_shown_ = std::move(grid);
+  } else {
+    for (PixelRect r : DifferingRects(frame.pixels, shown_.data(), changed, kJoinGap))
+      out += ImageRect(frame, r);
+  }
+  for (int y = changed.y; y < changed.y + changed.height; ++y) {
+    size_t at = static_cast<size_t>(y) * kW + changed.x;
+    std::memcpy(shown_.data() + at, frame.pixels + at, static_cast<size_t>(changed.width));
+  }
+  return out;
+}
+
+std::string GraphicsPresenter::Remove() {
+  shown_valid_ = false;
+  if (!kitty_placed_) return "";
+  kitty_placed_ = false;
+  return KittyDelete(kKittyImage);
+}
+
+}  // namespace tarnex

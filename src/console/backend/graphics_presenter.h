@@ -1,0 +1,88 @@
+// Shows the graphics screen on a terminal in the best form it offers: kitty graphics,
+// sixel images or braille characters. Chooses the form from the terminal's start-up
+// answers, fits the picture to the terminal's size (always clear of the bottom row, so
+// nothing ever scrolls) and, once a frame is shown, sends only what changes.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/backend/backend.h"
+#include "console/backend/braille_encoder.h"
+#include "console/backend/frame_scale.h"
+#include "console/backend/startup_query.h"
+#include "console/backend/vga_palette.h"
+
+namespace tarnex {
+
+enum class GraphicsKind { kBraille, kSixel, kKitty };
+
+// The start-up queries the choice needs: the kitty graphics query (not inside tmux, which
+// would take it for a pane title), and the text area and cell sizes in pixels. DA1, sent
+// after them, tells whether sixel images are drawn.
+std::vector<std::string> GraphicsQueries(bool inside_tmux);
+
+// kitty graphics when the terminal answered the query with OK, else sixel when its device
+// attributes list 4, else braille. Inside tmux always braille: it passes no pixels on.
+GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_tmux);
+
+struct CellPixels {
+  int width = 0;  // 0: unknown
+  int height = 0;
+};
+// The cell size the terminal answered (CSI 16 t), else its text area (CSI 14 t) divided
+// by its size in cells.
+CellPixels CellPixelsFrom(const TerminalReplies& replies, int columns, int rows);
+
+struct GraphicsLayout {
+  GraphicsKind kind = GraphicsKind::kBraille;
+  int top = 0;       // terminal cell of the picture's top-left corner, from 0
+  int left = 0;
+  int columns = 0;   // cells the picture covers
+  int rows = 0;
+  int width = 0;     // sixel and kitty: the picture's size in pixels
+  int height = 0;
+  CellPixels cell;   // the cell size used (a guess of 8 x 16 when the terminal told none)
+};
+
+// Where and how big the picture is drawn on a terminal of columns x rows cells.
+GraphicsLayout ChooseLayout(GraphicsKind kind, int columns, int rows, CellPixels cell);
+
+class GraphicsPresenter {
+ public:
+  static constexpr int kKittyImage = 31;
+
+  // Starts over with a new layout; the next Present draws everything.
+  void SetLayout(const GraphicsLayout& layout, ColourDepth depth);
+  // The terminal screen was cleared: the next Present draws everything.
+  void Forget() { shown_valid_ = false; }
+
+  // The bytes that bring the terminal to `frame`, of which only `changed` differs from
+  // the frame presented before. The whole picture the first time, after Forget and after a
+  // palette change; otherwise only the rectangles that really changed.
+  std::string Present(const GraphicsFrame& frame, PixelRect changed);
+
+  // The bytes that take the picture off the screen (clearing the screen is not enough for
+  // kitty images), before the text screen comes back.
+  std::string Remove();
+
+  const GraphicsLayout& layout() const { return layout_; }
+
+ private:
+  std::string Whole(const GraphicsFrame& frame);
+  // The sixel image or kitty patch of the picture's pixels that show the screen's `rect`.
+  std::string ImageRect(const GraphicsFrame& frame, PixelRect rect);
+  std::string BrailleStyle(const GraphicsFrame& frame) const;
+
+  GraphicsLayout layout_;
+  ColourDepth depth_ = ColourDepth::kNone;
+  FrameScale scale_;
+  std::vector<uint8_t> shown_;  // the screen's pixels as last presented
+  std::array<std::array<uint8_t, 3>, 2> shown_palette_{};
+  BrailleGrid braille_shown_;
+  bool shown_valid_ = false;
+  bool kitty_placed_ = false;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "console/backend/braille_encoder.h"
+#include "console/backend/frame_scale.h"
+#include "console/backend/kitty_encoder.h"
+#include "console/backend/sixel_encoder.h"
+
+namespace tarnex {
+namespace {
+
+constexpr int kW = GraphicsFrame::kWidth;
+constexpr int kH = GraphicsFrame::kHeight;
+const std::array<std::array<uint8_t, 3>, 2> kPalette = {{{0, 162, 0}, {255, 255, 255}}};
+
+// A screen to draw into, handed out as a GraphicsFrame.
+struct Screen {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(kW * kH, 0);
+  std::vector<uint8_t> text = std::vector<uint8_t>(80 * 30, 0);
+  void Set(int x, int y) { pixels[static_cast<size_t>(y) * kW + x] = 1; }
+  void Write(int row, int column, const std::string& s) {  // 1-based text row and column
+    for (size_t i = 0; i < s.size(); ++i)
+      text[static_cast<size_t>(row - 1) * 80 + column - 1 + i] = static_cast<uint8_t>(s[i]);
+  }
+  GraphicsFrame Frame() const {
+    GraphicsFrame f;
+    f.pixels = pixels.data();
+    f.text = text.data();
+    f.palette = kPalette;
+    return f;
+  }
+};
+
+// What a sixel image paints: -1 untouched, else the colour register. Also the palette.
+struct Painted {
+  int width = 0, height = 0;
+  std::vector<int> canvas;  // width x (height rounded up to bands), to catch overpainting
+  std::vector<std::array<int, 3>> colours = std::vector<std::array<int, 3>>(2);
+  int at(int x, int y) const { return canvas[static_cast<size_t>(y) * width + x]; }
+};
+
+int Number(const std::string& s, size_t& i) {
+  int v = 0;
+  while (i < s.size() && isdigit(static_cast<unsigned char>(s[i]))) v = v * 10 + (s[i++] - '0');
+  return v;
+}
+
+Painted DecodeSixel(const std::string& s) {
+  Painted p;
+  size_t i = s.find('q');
+  EXPECT_EQ(s.substr(0, 2), "\x1bP");
+  EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
+  ++i;
+  EXPECT_EQ(s[i], '"');
+  ++i;
+  Number(s, i), ++i, Number(s, i), ++i;
+  p.width = Number(s, i), ++i;
+  p.height = Number(s, i);
+  p.canvas.assign(static_cast<size_t>(p.width) * ((p.height + 5) / 6 * 6), -1);
+  int x = 0, band = 0, colour = 0;
+  while (i < s.size() - 2) {
+    char c = s[i];
+    if (c == '#') {
+      ++i;
+      colour = Number(s, i);
+      if (s[i] == ';') {
+        ++i;
+        EXPECT_EQ(Number(s, i), 2);
+        for (int k = 0; k < 3; ++k) ++i, p.colours[colour][k] = Number(s, i);
+      }
+      continue;
+    }
+    int repeat = 1;
+    if (c == '!') {
+      ++i;
+      repeat = Number(s, i);
+      c = s[i];
+    }
+    ++i;
+    if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0;
+      ++band;
+    } else {
+      EXPECT_GE(c, 63);
+      EXPECT_LE(c, 126);
+      for (int r = 0; r < repeat; ++r, ++x)
+        for (int bit = 0; bit < 6; ++bit)
+          if ((c - 63) & (1 << bit)) {
+            EXPECT_LT(x, p.width);
+            p.canvas[static_cast<size_t>(band * 6 + bit) * p.width + x] = colour;
+          }
+    }
+  }
+  return p;
+}
+
+TEST(Sixel, PaintsEveryPixelOfItsRowsAndNothingBelow) {
+  for (int height : {1, 6, 7, 11, 12}) {
+    const int width = 37;
+    std::vector<uint8_t> bits(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) bits[static_cast<size_t>(y) * width + x] = (x * 7 + y * 3) % 5 == 0 || x > 30;
+    Painted p = DecodeSixel(EncodeSixel(bits.data(), width, height, kPalette));
+    ASSERT_EQ(p.width, width);
+    ASSERT_EQ(p.height, height);
+    for (int y = 0; y < (height + 5) / 6 * 6; ++y)
+      for (int x = 0; x < width; ++x) {
+        int want = y < height ? bits[static_cast<size_t>(y) * width + x] : -1;
+        ASSERT_EQ(p.at(x, y), want) << "height " << height << " at " << x << "," << y;
+      }
+    EXPECT_EQ(p.colours[0], (std::array<int, 3>{0, 64, 0}));
+    EXPECT_EQ(p.colours[1], (std::array<int, 3>{100, 100, 100}));
+  }
+}
+
+TEST(Sixel, RunsKeepAnEmptyScreenSmall) {
+  std::vector<uint8_t> bits(kW * kH, 0);
+  for (int x = 0; x < kW; ++x) bits[240 * kW + x] = 1;  // one line across
+  std::string s = EncodeSixel(bits.data(), kW, kH, kPalette);
+  EXPECT_LT(s.size(), 1000u);
+  EXPECT_NE(s.find("!640~"), std::string::npos);
+}
+
+TEST(FrameScale, AxisMapsCoverTheSourceInOrder) {
+  for (auto [source, target] : {std::pair{640, 160}, {640, 413}, {480, 312}, {640, 640}, {640, 1000}}) {
+    AxisMap m = MapAxis(source, target);
+    ASSERT_EQ(m.size(), target);
+    EXPECT_EQ(m.first[0], 0);
+    EXPECT_EQ(m.end[target - 1], source);
+    for (int i = 0; i < target; ++i) {
+      EXPECT_LT(m.first[i], m.end[i]);
+      if (i > 0 && target < source) EXPECT_EQ(m.first[i], m.end[i - 1]) << "gap or overlap";
+      if (i > 0) EXPECT_GE(m.first[i], m.first[i - 1]);
+    }
+  }
+}
+
+TEST(FrameScale, ThinLinesSurviveShrinkingAndSpansFindTheirPixels) {
+  Screen s;
+  for (int x = 0; x < kW; ++x) s.Set(x, 201);  // one-pixel line
+  s.Set(333, 7);                                 // a single dot
+  FrameScale scale = MakeFrameScale(160, 96);
+  std::vector<uint8_t> out = SampleFrame(s.pixels.data(), scale, {0, 0, 160, 96});
+  int dot_rows = 0;
+  for (int y = 0; y < 96; ++y) {
+    int set = 0;
+    for (int x = 0; x < 160; ++x) set += out[static_cast<size_t>(y) * 160 + x];
+    if (set == 160) ++dot_rows;
+  }
+  EXPECT_EQ(dot_rows, 1);
+  Span xs = CoveringSpan(scale.x, 333, 334), ys = CoveringSpan(scale.y, 7, 8);
+  ASSERT_EQ(xs.hi - xs.lo, 1);
+  ASSERT_EQ(ys.hi - ys.lo, 1);
+  EXPECT_EQ(out[static_cast<size_t>(ys.lo) * 160 + xs.lo], 1);
+  // A part of the output is sampled the same as the whole.
+  std::vector<uint8_t> part = SampleFrame(s.pixels.data(), scale, {80, 1, 10, 3});
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(part[static_cast<size_t>(y) * 10 + x], out[static_cast<size_t>(y + 1) * 160 + 80 + x]);
+}
+
+TEST(FrameScale, DifferingRectsSeparateDistantChanges) {
+  Screen a, b;
+  b.Set(100, 100), b.Set(105, 110);  // one marker-sized change
+  b.Set(20, 450), b.Set(400, 460);   // two far apart in the readout
+  std::vector<PixelRect> rects = DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, kW, kH}, 16);
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_EQ(rects[0].x, 100);
+  EXPECT_EQ(rects[0].y, 100);
+  EXPECT_EQ(rects[0].width, 6);
+  EXPECT_EQ(rects[0].height, 11);
+  EXPECT_EQ(rects[1].x, 20);
+  EXPECT_EQ(rects[2].x, 400);
+  EXPECT_EQ(rects[2].height, 11);
+  EXPECT_TRUE(DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, 50, 50}, 16).empty());
+}
+
+std::string Inflate(const std::string& packed, size_t size) {
+  std::string out(size, '\0');
+  uLongf n = size;
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
+                       reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+            Z_OK);
+  EXPECT_EQ(n, size);
+  return out;
+}
+
+std::string FromBase64(const std::string& s) {
+  std::string out;
+  int bits = 0, value = 0;
+  for (char c : s) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* p = strchr(digits, c);
+    if (c == '=' || p == nullptr) break;
+    value = value << 6 | static_cast<int>(p - digits);
+    bits += 6;
+    if (bits >= 8) out += static_cast<char>((value >> (bits -= 8)) & 255);
+  }
+  return out;
+}
+
+// The commands of a kitty message: keys of the first chunk, and the joined payload.
+struct KittyMessage {
+  std::string keys;
+  std::string payload;
+  size_t chunks = 0;
+};
+KittyMessage SplitKitty(const std::string& s) {
+  KittyMessage m;
+  size_t at = 0;
+  while ((at = s.find("\x1b_G", at)) != std::string::npos) {
+    size_t semi = s.find(';', at), end = s.find("\x1b\\", at);
+    std::string keys = s.substr(at + 3, semi - at - 3);
+    if (m.chunks++ == 0) m.keys = keys;
+    else EXPECT_EQ(keys.substr(0, 4), "q=2,");
+    EXPECT_LE(end - semi - 1, 4096u);
+    m.payload += s.substr(semi + 1, end - semi - 1);
+    at = end;
+  }
+  return m;
+}
+
+TEST(Kitty, WholeImageIsCompressedRgbShownAtItsOwnSize) {
+  Screen s;
+  for (int i = 0; i < 5000; ++i) s.Set((i * 7919) % kW, (i * 104729) % kH);  // noise: many chunks
+  KittyMessage m = SplitKitty(KittyTransmit(s.pixels.data(), kW, kH, kPalette, 31));
+  EXPECT_GT(m.chunks, 1u);
+  for (const char* key : {"a=T", "o=z", "q=2", "f=24", "i=31", "s=640", "v=480", "C=1"})
+    EXPECT_NE(m.keys.find(key), std::string::npos) << key;
+  EXPECT_EQ(m.keys.find("c="), std::string::npos);  // never scaled by the terminal
+  std::string rgb = Inflate(FromBase64(m.payload), kW * kH * 3);
+  for (size_t p = 0; p < s.pixels.size(); p += 97)
+    for (int k = 0; k < 3; ++k)
+      ASSERT_EQ(static_cast<uint8_t>(rgb[p * 3 + k]), kPalette[s.pixels[p]][k]) << p;
+}
+
+TEST(Kitty, PatchCarriesOnlyItsRectangle) {
+  const uint8_t bits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  KittyMessage m = SplitKitty(KittyPatch(bits, {10, 20, 3, 4}, kPalette, 31));
+  EXPECT_EQ(m.chunks, 1u);
+  EXPECT_NE(m.keys.find("a=f"), std::string::npos);
+  EXPECT_NE(m.keys.find("r=1"), std::string::npos);
+  EXPECT_NE(m.keys.find("x=10,y=20,s=3,v=4"), std::string::npos);
+  std::string rgb = Inflate(FromBase64(m.payload), 3 * 4 * 3);
+  EXPECT_EQ(static_cast<uint8_t>(rgb[0]), 255);                // (0,0)
+  EXPECT_EQ(static_cast<uint8_t>(rgb[3 * 1 + 1]), 162);        // (1,0) is colour 0
+  EXPECT_EQ(static_cast<uint8_t>(rgb[(2 * 3 + 2) * 3]), 255);  // (2,2)
+}
+
+TEST(Kitty, Base64OfEveryTailLength) {
+  EXPECT_EQ(Base64(""), "");
+  EXPECT_EQ(Base64("f"), "Zg==");
+  EXPECT_EQ(Base64("fo"), "Zm8=");
+  EXPECT_EQ(Base64("foo"), "Zm9v");
+  EXPECT_EQ(Base64(std::string("\xff\x00\x80", 3)), "/wCA");
+}
+
+TEST(Braille, ADotWhereAnyPixelOfItsAreaIsSet) {
+  Screen s;
+  // 80 x 24 cells of 2 x 4 dots: a dot covers 4 x 5 pixels.
+  s.Set(0, 0);        // cell (0,0), dot (0,0)
+  s.Set(7, 19);       // cell (0,0), dot (1,3)
+  s.Set(639, 479);    // the last dot of the last cell
+  BrailleGrid g = BrailleCells(s.Frame(), 80, 24);
+  EXPECT_EQ(g.at(0, 0), char32_t{0x2800 + 0x01 + 0x80});
+  EXPECT_EQ(g.at(23, 79), char32_t{0x2800 + 0x80});
+  EXPECT_EQ(g.at(10, 10), char32_t{0x2800});
+}
+
+TEST(Braille, TextRowsNeverShareAGridRow) {
+  Screen s;
+  for (int r : {1, 2, 25, 27, 28, 29, 30}) s.Write(r, 2, "row");
+  std::vector<int> place = PlaceTextRows(s.text.data(), 24);
+  std::vector<int> used;
+  for (int r : {1, 2, 25, 27, 28, 29, 30}) used.push_back(place[r - 1]);
+  EXPECT_EQ(used, (std::vector<int>{0, 1, 19, 20, 21, 22, 23}));
+  EXPECT_EQ(place[10], -1);
+  // With a row for each text row they keep their own.
+  std::vector<int> roomy = PlaceTextRows(s.text.data(), 30);
+  EXPECT_EQ(roomy[26], 26);
+  EXPECT_EQ(roomy[29], 29);
+}
+
+TEST(Braille, TextIsDrawnAsCharactersOverTheDots) {
+  Screen s;
+  for (int x = 0; x < kW; ++x) s.Set(x, 424);
+  s.Write(27, 35, "y(1) = 5");
+  s.Write(30, 2, "Index =");
+  BrailleGrid g = BrailleCells(s.Frame(), 80, 24);
+  std::vector<int> place = PlaceTextRows(s.text.data(), 24);
+  EXPECT_EQ(g.at(place[26], 34), U'y');
+  EXPECT_EQ(g.at(place[26], 41), U'5');
+  EXPECT_EQ(g.at(place[29], 1), U'I');
+  // In a grid twice as wide the run starts twice as far in, letters together.
+  BrailleGrid wide = BrailleCells(s.Frame(), 160, 48);
+  std::vector<int> wide_place = PlaceTextRows(s.text.data(), 48);
+  EXPECT_EQ(wide.at(wide_place[26], 68), U'y');
+  EXPECT_EQ(wide.at(wide_place[26], 69), U'(');
+}
+
+TEST(Braille, UpdateSendsOnlyChangedCells) {
+  Screen s;
+  BrailleGrid before = BrailleCells(s.Frame(), 80, 24);
+  s.Set(100, 100);
+  BrailleGrid after = BrailleCells(s.Frame(), 80, 24);
+  std::string bytes = BrailleUpdate(after, &before, 0, 0, "S");
+  // Cell (100/5 / 4, 100 / 4 / 2) = row 5, column 12.
+  EXPECT_EQ(bytes.substr(0, 1), "S");
+  EXPECT_NE(bytes.find("\x1b[6;13H"), std::string::npos);
+  EXPECT_LT(bytes.size(), 20u);
+  EXPECT_EQ(BrailleUpdate(after, &after, 0, 0, "S"), "");
+  EXPECT_GT(BrailleUpdate(after, nullptr, 0, 0, "S").size(), 80u * 24 * 3);
+}
+
+}  // namespace
+}  // namespace tarnex
