@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -75,6 +76,9 @@ class PtyProgram {
       if (n <= 0) return total;  // the program has ended
       total += static_cast<size_t>(n);
       last_output_ns_ = NowNs();
+      // Answer the start-up device attributes request as a plain VT220-class terminal does.
+      if (std::string_view(buffer, static_cast<size_t>(n)).find("\x1b[c") != std::string_view::npos)
+        Type("\x1b[?62;22c");
     }
   }
 

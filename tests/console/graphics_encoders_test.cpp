@@ -8,31 +8,16 @@
 #include "console/backend/frame_scale.h"
 #include "console/backend/kitty_encoder.h"
 #include "console/backend/sixel_encoder.h"
+#include "graphics_test_screen.h"
 
 namespace tarnex {
 namespace {
 
 constexpr int kW = GraphicsFrame::kWidth;
 constexpr int kH = GraphicsFrame::kHeight;
-const std::array<std::array<uint8_t, 3>, 2> kPalette = {{{0, 162, 0}, {255, 255, 255}}};
+const auto kPalette = TestScreen().palette;
 
-// A screen to draw into, handed out as a GraphicsFrame.
-struct Screen {
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(kW * kH, 0);
-  std::vector<uint8_t> text = std::vector<uint8_t>(80 * 30, 0);
-  void Set(int x, int y) { pixels[static_cast<size_t>(y) * kW + x] = 1; }
-  void Write(int row, int column, const std::string& s) {  // 1-based text row and column
-    for (size_t i = 0; i < s.size(); ++i)
-      text[static_cast<size_t>(row - 1) * 80 + column - 1 + i] = static_cast<uint8_t>(s[i]);
-  }
-  GraphicsFrame Frame() const {
-    GraphicsFrame f;
-    f.pixels = pixels.data();
-    f.text = text.data();
-    f.palette = kPalette;
-    return f;
-  }
-};
+using Screen = TestScreen;
 
 // What a sixel image paints: -1 untouched, else the colour register. Also the palette.
 struct Painted {
@@ -134,8 +119,12 @@ TEST(FrameScale, AxisMapsCoverTheSourceInOrder) {
     EXPECT_EQ(m.end[target - 1], source);
     for (int i = 0; i < target; ++i) {
       EXPECT_LT(m.first[i], m.end[i]);
-      if (i > 0 && target < source) EXPECT_EQ(m.first[i], m.end[i - 1]) << "gap or overlap";
-      if (i > 0) EXPECT_GE(m.first[i], m.first[i - 1]);
+      if (i > 0 && target < source) {
+        EXPECT_EQ(m.first[i], m.end[i - 1]) << "gap or overlap";
+      }
+      if (i > 0) {
+        EXPECT_GE(m.first[i], m.first[i - 1]);
+      }
     }
   }
 }

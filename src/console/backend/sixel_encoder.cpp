@@ -41,9 +41,7 @@ std::string EncodeSixel(const uint8_t* bits, int width, int height,
     std::fill(sixels.begin(), sixels.end(), 0);
     for (int r = 0; r < rows; ++r) {
       const uint8_t* row = bits + static_cast<size_t>(top + r) * width;
-      const uint8_t bit = static_cast<uint8_t>(1 << r);
-      for (int x = 0; x < width; ++x)
-        if (row[x]) sixels[x] |= bit;
+      for (int x = 0; x < width; ++x) sixels[x] |= static_cast<uint8_t>((row[x] & 1) << r);
     }
     int last = width - 1;
     while (last >= 0 && sixels[last] == 0) --last;

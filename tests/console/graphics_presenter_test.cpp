@@ -1,0 +1,157 @@
+#include "console/backend/graphics_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/backend/startup_query.h"
+#include "graphics_test_screen.h"
+
+namespace tarnex {
+namespace {
+
+constexpr int kW = GraphicsFrame::kWidth;
+constexpr int kH = GraphicsFrame::kHeight;
+const PixelRect kAll{0, 0, kW, kH};
+
+TerminalReplies Replies(const std::string& bytes) {
+  ReplyCollector c;
+  c.Feed(bytes);
+  return c.Finish();
+}
+
+TEST(GraphicsKind, ChosenFromTheAnswers) {
+  struct Case {
+    std::string answers;
+    bool tmux;
+    GraphicsKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", false, GraphicsKind::kKitty},
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", false, GraphicsKind::kKitty},
+      {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", false, GraphicsKind::kSixel},
+      {"\x1b[?63;1;2;4;6;9;15;22c", false, GraphicsKind::kSixel},
+      {"\x1b[?62;1;2;6;9;15;22c", false, GraphicsKind::kBraille},
+      {"\x1b[?4;2c", false, GraphicsKind::kBraille},  // 4 as the class is no sixel
+      {"\x1b[?62;4c", true, GraphicsKind::kBraille},  // tmux passes no pixels on
+      {"", false, GraphicsKind::kBraille},            // no answer at all
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseGraphicsKind(Replies(c.answers), c.tmux), c.kind) << c.answers.substr(1);
+  // The kitty question is not asked inside tmux, which would show it as a title.
+  EXPECT_EQ(GraphicsQueries(false).size(), GraphicsQueries(true).size() + 1);
+}
+
+TEST(CellPixels, FromTheCellAnswerElseTheTextArea) {
+  CellPixels cell = CellPixelsFrom(Replies("\x1b[4;500;800t\x1b[6;20;9t"), 80, 25);
+  EXPECT_EQ(cell.width, 9);
+  EXPECT_EQ(cell.height, 20);
+  cell = CellPixelsFrom(Replies("\x1b[4;500;800t"), 80, 25);
+  EXPECT_EQ(cell.width, 10);
+  EXPECT_EQ(cell.height, 20);
+  cell = CellPixelsFrom(Replies("\x1b[?62c"), 80, 25);
+  EXPECT_EQ(cell.width, 0);
+}
+
+TEST(GraphicsLayout, PicturesStayClearOfTheBottomRowAndInside) {
+  struct Case {
+    GraphicsKind kind;
+    int columns, rows;
+    CellPixels cell;
+  };
+  const std::vector<Case> cases = {
+      {GraphicsKind::kSixel, 80, 25, {6, 13}},    {GraphicsKind::kSixel, 80, 25, {10, 20}},
+      {GraphicsKind::kSixel, 200, 60, {9, 18}},   {GraphicsKind::kKitty, 80, 25, {9, 20}},
+      {GraphicsKind::kKitty, 80, 25, {}},         {GraphicsKind::kBraille, 80, 25, {}},
+      {GraphicsKind::kBraille, 200, 60, {8, 16}}, {GraphicsKind::kBraille, 80, 60, {8, 16}},
+  };
+  for (const Case& c : cases) {
+    GraphicsLayout l = ChooseLayout(c.kind, c.columns, c.rows, c.cell);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.columns << "x" << c.rows);
+    EXPECT_GE(l.left, 0);
+    EXPECT_LE(l.left + l.columns, c.columns);
+    EXPECT_EQ(l.top, 0);
+    EXPECT_LE(l.top + l.rows, c.rows - 1);
+    if (c.kind != GraphicsKind::kBraille) {
+      EXPECT_LE(l.width, l.columns * l.cell.width);
+      EXPECT_LE(l.height, l.rows * l.cell.height);
+      EXPECT_NEAR(l.width * 3.0 / l.height, 4.0, 0.05);  // square pixels
+      EXPECT_TRUE(l.width >= l.columns * l.cell.width - l.cell.width ||
+                  l.height >= (c.rows - 1) * l.cell.height - 4);  // as big as fits
+    } else {
+      EXPECT_GE(l.columns, 80);
+      EXPECT_GE(l.rows, 24);
+    }
+  }
+  // A kitty terminal with 9 x 20 cells at 80 x 25 shows the screen pixel for pixel.
+  GraphicsLayout k = ChooseLayout(GraphicsKind::kKitty, 80, 25, {9, 20});
+  EXPECT_EQ(k.width, 640);
+  EXPECT_EQ(k.height, 480);
+  // A big terminal gives braille more dots, kept near the screen's shape.
+  GraphicsLayout b = ChooseLayout(GraphicsKind::kBraille, 200, 60, {8, 16});
+  EXPECT_EQ(b.rows, 59);
+  EXPECT_NEAR(b.columns * 8.0 / (b.rows * 16.0), 4.0 / 3.0, 0.05);
+}
+
+using Screen = TestScreen;
+
+// Moves an 11 x 31 marker by 4 pixels as the graph cursor does, reporting the whole
+// screen as changed: the presenter must find the small change itself.
+std::string CursorStep(GraphicsPresenter& p, Screen& s) {
+  s.Fill({300, 200, 11, 31}, 0);
+  s.Fill({304, 200, 11, 31}, 1);
+  return p.Present(s.Frame(), kAll);
+}
+
+TEST(GraphicsPresenter, WholeOnceThenOnlyTheChange) {
+  for (GraphicsKind kind : {GraphicsKind::kSixel, GraphicsKind::kKitty, GraphicsKind::kBraille}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Screen s;
+    s.Fill({0, 0, kW, 1}, 1);
+    s.Fill({300, 200, 11, 31}, 1);
+    GraphicsPresenter p;
+    p.SetLayout(ChooseLayout(kind, 80, 25, {9, 20}), ColourDepth::k256);
+    std::string whole = p.Present(s.Frame(), kAll);
+    EXPECT_GT(whole.size(), 100u);
+    EXPECT_EQ(p.Present(s.Frame(), kAll), "");  // nothing changed: nothing sent
+    std::string step = CursorStep(p, s);
+    EXPECT_GT(step.size(), 0u);
+    EXPECT_LT(step.size(), 2048u);
+    EXPECT_LT(step.size(), whole.size());
+    // After Forget, or a palette change, everything again.
+    p.Forget();
+    EXPECT_GT(p.Present(s.Frame(), {0, 0, 0, 0}).size(), step.size());
+    s.palette[1] = {255, 255, 0};
+    EXPECT_GT(p.Present(s.Frame(), kAll).size(), step.size());
+  }
+}
+
+TEST(GraphicsPresenter, SixelStepStartsAtTheCellOfTheChange) {
+  Screen s;
+  GraphicsPresenter p;
+  // 10 x 20 cells at 80 x 25: the picture is 640 x 480, 64 columns centred from column 9.
+  p.SetLayout(ChooseLayout(GraphicsKind::kSixel, 80, 25, {10, 20}), ColourDepth::k256);
+  ASSERT_EQ(p.layout().width, 640);
+  ASSERT_EQ(p.layout().left, 8);
+  p.Present(s.Frame(), kAll);
+  s.Fill({305, 205, 2, 2}, 1);
+  std::string step = p.Present(s.Frame(), kAll);
+  // Pixel (305, 205) lies in the picture's cell row 10, column 30 (0-based): a 10 x 20
+  // image there.
+  EXPECT_EQ(step.substr(0, 8), "\x1b[11;39H");
+  EXPECT_NE(step.find("\"1;1;10;20"), std::string::npos);
+}
+
+TEST(GraphicsPresenter, KittyImageIsRemovedBeforeTheTextComesBack) {
+  Screen s;
+  GraphicsPresenter p;
+  p.SetLayout(ChooseLayout(GraphicsKind::kKitty, 80, 25, {9, 20}), ColourDepth::k256);
+  EXPECT_EQ(p.Remove(), "");  // nothing shown yet
+  p.Present(s.Frame(), kAll);
+  EXPECT_NE(p.Remove().find("a=d"), std::string::npos);
+  EXPECT_EQ(p.Remove(), "");
+}
+
+}  // namespace
+}  // namespace tarnex
