@@ -3,6 +3,7 @@
 #include "calc/calculator_screen.h"
 #include "global/global_screen.h"
 #include "shell/main_loop.h"
+#include "teepi/teepi_screen.h"
 
 namespace tarnex {
 
@@ -11,6 +12,7 @@ const std::map<std::string, Entry>& Entries() {
       {"main", [](Session& s, Console& c) { RunMainLoop(s, c); }},
       {"global", [](Session& s, Console& c) { GlobalValuesScreen(s, c, 1, 7, 177); }},
       {"calc", [](Session& s, Console& c) { calc::CalculatorLoop(s, c); }},
+      {"teepi", [](Session& s, Console& c) { teepi::RunTeepi(s, c, 1, 7, 177); }},
   };
   return entries;
 }

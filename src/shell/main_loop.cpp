@@ -7,6 +7,7 @@
 #include "shell/interactive_shell.h"
 #include "shell/pull_down_menu.h"
 #include "shell/text_pages.h"
+#include "teepi/teepi_screen.h"
 
 namespace tarnex {
 
@@ -36,6 +37,9 @@ bool RunSelection(Session& session, Console& console, int code) {
       console.SetTextWindow(1, 25);
       break;
     case 11:  // TEEPI, Run Program
+      teepi::RunTeepi(session, console, shell.background, shell.foreground, shell.background_char);
+      console.SetTextWindow(1, 25);
+      break;
     case 21:  // SIMUL, Run Program
     case 31:  // ROOTS, Run Program
       console.SetTextWindow(1, 25);

@@ -37,7 +37,7 @@ TEST_F(MainLoopTest, MenuIsFullScreenWhateverWindowWasLeft) {
 }
 
 TEST_F(MainLoopTest, ProgramEntriesResetTheTextWindow) {
-  for (int code : {1, 11, 21, 31}) {
+  for (int code : {1, 21, 31}) {
     console.SetTextWindow(20, 24);
     if (code == 1) backend.Type("m");  // the calculator's Main-Menu
     EXPECT_TRUE(RunSelection(session, console, code));
@@ -63,6 +63,22 @@ TEST_F(MainLoopTest, GlobalRunProgramOpensTheGlobalValuesAndReturnsToAClearScree
   EXPECT_EQ(console.WindowBottom(), 25);
   EXPECT_EQ(Trimmed(1), "");
   EXPECT_EQ(Trimmed(25), "");
+}
+
+TEST_F(MainLoopTest, TeepiRunsFromItsEntryAndLeavesAFullScreenWindow) {
+  std::string title;
+  backend.Type("t{Enter}");
+  backend.At([&] { title = Text(1, 33, 14); });
+  backend.Type("{Esc}{Esc}");
+  EXPECT_TRUE(RunsOut([&] { RunMainLoop(session, console); }));
+  EXPECT_EQ(title, "PROGRAM TEE-PI");
+  EXPECT_TRUE(CalcOpen());
+
+  console.SetTextWindow(20, 24);
+  backend.Type("m");
+  EXPECT_TRUE(RunSelection(session, console, 11));
+  EXPECT_EQ(console.WindowTop(), 1);
+  EXPECT_EQ(console.WindowBottom(), 25);
 }
 
 TEST_F(MainLoopTest, CodesOfNoEntryDoNothing) {
