@@ -356,6 +356,34 @@ TEST_F(TeepiScreenTest, EscAndMainMenuLeave) {
   EXPECT_EQ(LogCount("beep"), 1);
 }
 
+// The Global values screen from the submenu shows the results in its TEEPI rows and comes
+// back to the whole submenu; from the value-source menu it comes back without the formulas.
+TEST_F(TeepiScreenTest, GlobalValuesFromBothMenus) {
+  backend.Type("pp" + Typed("30", "0") + Typed("30", "0") + Typed("30", "0") + "xg");
+  Then([&] {
+    EXPECT_EQ(Text(1, 1, 8), " Global ");
+    EXPECT_EQ(Text(7, 23, 12), "  Z1 or ZA  ");
+    for (int r = 7; r <= 9; ++r) EXPECT_EQ(Text(r, 38, 4), " 10 ") << r;
+  });
+  backend.Type("{Esc}");
+  Then([&] {
+    EXPECT_EQ(Text(10, 20, 19), "ZA=Z1*Z2/(Z1+Z2+Z3)");
+    EXPECT_EQ(Text(20, 35, 9), "TEE-to-PI");
+  });
+  backend.Type("tg");
+  Then([&] { EXPECT_EQ(Text(1, 1, 8), " Global "); });
+  backend.Type("{Esc}");
+  Then([&] {
+    EXPECT_EQ(Text(1, 33, 14), "PROGRAM TEE-PI");
+    EXPECT_EQ(LabelMarks(), "mmmmmm");
+    for (int r = 9; r <= 19; ++r) EXPECT_EQ(Trimmed(r), "") << r;
+    EXPECT_EQ(Text(20, 10, 9), "TEE to PI");
+  });
+  backend.Type("{Esc}");
+  Then([&] { EXPECT_EQ(Text(10, 20, 19), "ZA=Z1*Z2/(Z1+Z2+Z3)"); });
+  EXPECT_TRUE(Run());
+}
+
 class TeepiHelpTest : public TeepiScreenTest {
  protected:
   void SetUp() override {

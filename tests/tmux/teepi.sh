@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real tarnex in tmux: TEEPI from the main menu, a pi of three 30 ohm branches typed in
-# and turned into a tee of three 10 ohm, back through the submenu to the main menu.
+# and turned into a tee of three 10 ohm, the results in the Global values screen, back through
+# the submenu to the main menu.
 # Usage: teepi.sh PATH/TO/tarnex
 . "$(dirname "$0")/driver.sh"
 tarnex=$(realpath "$1")
@@ -55,9 +56,17 @@ expect_row 20 "ZA   10               0                10               0"
 expect_row 22 "ZC   10               0                10               0"
 tt_wait_for "Press 'Print Screen' key to print results...any key to continue"
 
-# Any key: the submenu again; Main Menu: the main menu again.
+# Any key: the submenu again; its Global item shows the three results in the TEEPI rows.
 tt_keys x
 tt_wait_for "*** SubMenu TEE-PI ***"
+tt_keys g
+tt_wait_for "Press 'Esc' to return to calling menu"
+for r in 7 8 9; do
+  row "$r" | grep -q "Z$((r - 6)) or Z[ABC]  ░▒░ 10  " || fail "row $r is '$(row "$r")'"
+done
+tt_keys Escape
+tt_wait_for "*** SubMenu TEE-PI ***"
+# Main Menu: the main menu again.
 tt_keys m
 tt_wait_for "Menu: select by letter/number combination or cursor keys"
 tt_leave_tarnex
