@@ -37,9 +37,9 @@ TEST_F(MainLoopTest, MenuIsFullScreenWhateverWindowWasLeft) {
 }
 
 TEST_F(MainLoopTest, ProgramEntriesResetTheTextWindow) {
-  for (int code : {1, 21, 31}) {
+  for (int code : {1, 11, 21, 31}) {
     console.SetTextWindow(20, 24);
-    if (code == 1) backend.Type("m");  // the calculator's Main-Menu
+    if (code == 1 || code == 11) backend.Type("m");  // the program's Main Menu
     EXPECT_TRUE(RunSelection(session, console, code));
     EXPECT_EQ(console.WindowTop(), 1) << code;
     EXPECT_EQ(console.WindowBottom(), 25) << code;
@@ -65,7 +65,7 @@ TEST_F(MainLoopTest, GlobalRunProgramOpensTheGlobalValuesAndReturnsToAClearScree
   EXPECT_EQ(Trimmed(25), "");
 }
 
-TEST_F(MainLoopTest, TeepiRunsFromItsEntryAndLeavesAFullScreenWindow) {
+TEST_F(MainLoopTest, TeepiRunsFromTheMenuAndReturnsToIt) {
   std::string title;
   backend.Type("t{Enter}");
   backend.At([&] { title = Text(1, 33, 14); });
@@ -73,12 +73,6 @@ TEST_F(MainLoopTest, TeepiRunsFromItsEntryAndLeavesAFullScreenWindow) {
   EXPECT_TRUE(RunsOut([&] { RunMainLoop(session, console); }));
   EXPECT_EQ(title, "PROGRAM TEE-PI");
   EXPECT_TRUE(CalcOpen());
-
-  console.SetTextWindow(20, 24);
-  backend.Type("m");
-  EXPECT_TRUE(RunSelection(session, console, 11));
-  EXPECT_EQ(console.WindowTop(), 1);
-  EXPECT_EQ(console.WindowBottom(), 25);
 }
 
 TEST_F(MainLoopTest, CodesOfNoEntryDoNothing) {

@@ -6,12 +6,6 @@
 . "$(dirname "$0")/driver.sh"
 tarnex=$(realpath "$1")
 
-row() { tt_screen | sed -n "${1}p"; }
-expect_row() {
-  local got
-  got=$(row "$1" | sed 's/ *$//')
-  [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
-}
 # "fg=F bg=B ... blink=K" of a cell, without its row, column and character.
 colours() { tt_cell "$1" "$2" | cut -d' ' -f4-; }
 
@@ -23,11 +17,11 @@ tt_keys t
 tt_wait_for "Tee-Pi or Star-Delta Transformation"
 tt_keys Enter
 tt_wait_for "PROGRAM TEE-PI"
-expect_row 4 "                     o──ZA──┬──ZC──o      o──┬──Z1──┬──o"
-expect_row 6 "                            ZB      <────>   Z2     Z3"
-expect_row 10 "                   ZA=Z1*Z2/(Z1+Z2+Z3)   Z1=ZA+ZC+ZA*ZC/ZB"
-expect_row 20 "                      Select:     TEE-to-PI"
-expect_row 24 "                                  Main Menu"
+tt_expect_row 4 "                     o──ZA──┬──ZC──o      o──┬──Z1──┬──o"
+tt_expect_row 6 "                            ZB      <────>   Z2     Z3"
+tt_expect_row 10 "                   ZA=Z1*Z2/(Z1+Z2+Z3)   Z1=ZA+ZC+ZA*ZC/ZB"
+tt_expect_row 20 "                      Select:     TEE-to-PI"
+tt_expect_row 24 "                                  Main Menu"
 tt_wait_for "*** SubMenu TEE-PI ***"
 marked=$(colours 4 49)
 [ "$marked" = "$(colours 6 29)" ] || fail "Z1 and ZB are not marked alike"
@@ -50,10 +44,10 @@ for z in 1 2 3; do
   tt_keys Enter
 done
 tt_wait_for "TEE-IMPEDANCES ARE:"
-expect_row 10 "     REAL             IMAGINARY        MAGNITUDE        ANGLE(DEG)"
-expect_row 14 "Z1   30               0                30               0"
-expect_row 20 "ZA   10               0                10               0"
-expect_row 22 "ZC   10               0                10               0"
+tt_expect_row 10 "     REAL             IMAGINARY        MAGNITUDE        ANGLE(DEG)"
+tt_expect_row 14 "Z1   30               0                30               0"
+tt_expect_row 20 "ZA   10               0                10               0"
+tt_expect_row 22 "ZC   10               0                10               0"
 tt_wait_for "Press 'Print Screen' key to print results...any key to continue"
 
 # Any key: the submenu again; its Global item shows the three results in the TEEPI rows.
@@ -62,7 +56,7 @@ tt_wait_for "*** SubMenu TEE-PI ***"
 tt_keys g
 tt_wait_for "Press 'Esc' to return to calling menu"
 for r in 7 8 9; do
-  row "$r" | grep -q "Z$((r - 6)) or Z[ABC]  ░▒░ 10  " || fail "row $r is '$(row "$r")'"
+  tt_row "$r" | grep -q "Z$((r - 6)) or Z[ABC]  ░▒░ 10  " || fail "row $r is '$(tt_row "$r")'"
 done
 tt_keys Escape
 tt_wait_for "*** SubMenu TEE-PI ***"
