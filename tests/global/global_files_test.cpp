@@ -1,0 +1,226 @@
+#include "global/global_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "global/global_snapshot.h"
+#include "global_fixture.h"
+#include "support/read_only_dir.h"
+
+namespace tarnex {
+namespace {
+
+class GlobalFilesTest : public GlobalFixture {
+ protected:
+  std::string Read(const std::string& name) {
+    std::ifstream in(scratch.path() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(scratch.path() / name, std::ios::binary) << bytes;
+  }
+  // A store and symbols with something in every saved slot.
+  void Fill(float base) {
+    for (int k = 0; k <= 20; ++k) SetSlot(k, base + k, -base - k);
+    for (int n = 1; n <= 9; ++n) session.registers.symbol[n] = std::string(1, 'a' + n);
+  }
+  // The row's text from column 28, as the confirmations are written there.
+  void SnapMessages(std::string& row22, std::string& row23) {
+    backend.At([this, &row22, &row23] {
+      row22 = Trimmed(22);
+      row23 = Trimmed(23);
+    });
+  }
+};
+
+TEST_F(GlobalFilesTest, SaveThenLoadBringsBackSlotsAndSymbolsOnly) {
+  Fill(1);
+  session.registers.Set(1, {42, 43});
+  session.global.program_source = "ROOTS";
+  std::string prompt, legend, row22, row23, pause;
+  backend.Type("s");
+  Snap(prompt, 22);
+  Snap(legend, 25, 28, 23);
+  backend.Type("{F3}");
+  SnapMessages(row22, row23);
+  Snap(pause, 25, 25, 30);
+  backend.Type("x{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(prompt, std::string(27, ' ') + " Press F1...F8 to SAVE " + std::string(30, ' '));
+  EXPECT_EQ(legend, " Press 'Esc' to escape ");
+  EXPECT_EQ(row23, std::string(27, ' ') + " Saved as file: GLOBAL3");
+  EXPECT_EQ(pause, " Press any key to continue... ");
+  EXPECT_EQ(Read("GLOBAL3"), global::SnapshotText(session.global, session.registers));
+
+  const global::GlobalStore saved = session.global;
+  const calc::RegisterFile saved_registers = session.registers;
+  Fill(100);
+  session.registers.Set(1, {7, 8});
+  session.global.program_source = "SIMUL";
+  std::string shown;
+  backend.Type("L");
+  Snap(legend, 25, 28, 23);
+  backend.Type("{F3}");
+  SnapMessages(row22, row23);
+  Snap(shown, 3, 38, 14);
+  backend.Type("{Enter}{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(legend, " Press 'Esc' to escape ");
+  EXPECT_EQ(row22, std::string(27, ' ') + " Press F1...F8 to LOAD");
+  EXPECT_EQ(row23, std::string(27, ' ') + " Loaded: GLOBAL3");
+  EXPECT_EQ(shown, " 2            ");  // refreshed before the confirmation
+  for (int k = 1; k <= 19; ++k) EXPECT_EQ(session.global.Slot(k), saved.Slot(k)) << k;
+  EXPECT_EQ(session.global.Slot(0), (calc::Complex{100, -100}));
+  EXPECT_EQ(session.global.Slot(20), (calc::Complex{120, -120}));
+  EXPECT_EQ(session.global.program_source, "SIMUL");
+  EXPECT_EQ(session.registers.symbol, saved_registers.symbol);
+  EXPECT_EQ(session.registers.Value(1), (calc::Complex{7, 8}));
+  EXPECT_EQ(session.faults.code(), 0);
+}
+
+TEST_F(GlobalFilesTest, LoadOfAMissingFileReportsItAndChangesNothing) {
+  Fill(1);
+  const global::GlobalStore before = session.global;
+  std::string row21, row22, row23, row20_after;
+  backend.Type("l{F5}");
+  backend.At([&] {
+    row21 = Text(21, 30, 20);
+    row22 = Text(22, 30, 20);
+    row23 = Text(23, 30, 20);
+  });
+  backend.Type("x");
+  Snap(row20_after, 20);
+  backend.Type("{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(row21, std::string(20, ' '));
+  EXPECT_EQ(row22, "File not found      ");
+  EXPECT_EQ(row23, "Error  53           ");
+  EXPECT_EQ(LogCount("beep"), 2);
+  EXPECT_EQ(row20_after, Text(2));  // the frame is back
+  for (int k = 0; k <= 20; ++k) EXPECT_EQ(session.global.Slot(k), before.Slot(k)) << k;
+  EXPECT_EQ(session.faults.code(), 53);
+}
+
+TEST_F(GlobalFilesTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFileAndSaysSo) {
+  Write("GLOBAL1", "old\r\n");
+  Fill(1);
+  std::string row22, row23;
+  {
+    ReadOnlyDirectory read_only(scratch.path().string());
+    if (!read_only.Holds()) GTEST_SKIP() << "cannot make a directory read-only here";
+    backend.Type("S{F1}");
+    SnapMessages(row22, row23);
+    backend.Type("x{Esc}");
+    ASSERT_TRUE(Run());
+  }
+  EXPECT_EQ(Read("GLOBAL1"), "old\r\n");
+  EXPECT_EQ(row22.substr(29), "Disk not ready");
+  EXPECT_EQ(row23.substr(29), "Error  71");
+  EXPECT_EQ(session.faults.code(), 71);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+}
+
+TEST_F(GlobalFilesTest, FunctionKeysAboveEightBeepAndEscLeavesEitherPrompt) {
+  Fill(1);
+  const global::GlobalStore before = session.global;
+  backend.Type("S{F9}{F10}x{Esc}L{F10}{F9}{Esc}{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(LogCount("beep"), 5);
+  for (int k = 0; k <= 20; ++k) EXPECT_EQ(session.global.Slot(k), before.Slot(k)) << k;
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+}
+
+TEST_F(GlobalFilesTest, AShortFileLoadsWhatItHolds) {
+  Fill(1);
+  Write("GLOBAL8", " 5 6\r\n");
+  std::string row23;
+  backend.Type("l{F8}");
+  Snap(row23, 23, 28, 17);
+  backend.Type("x{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(row23, " Loaded: GLOBAL8 ");
+  EXPECT_EQ(session.global.Slot(1), (calc::Complex{5, 6}));
+  EXPECT_EQ(session.global.Slot(2), (calc::Complex{3, -3}));
+  EXPECT_EQ(session.registers.symbol[1], "b");
+}
+
+// The report line as the printer gets it: each text placed at its column.
+std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
+  std::string line;
+  for (const auto& [column, text] : parts) {
+    if (static_cast<int>(line.size()) < column - 1) line.resize(column - 1, ' ');
+    line += text;
+  }
+  return "print " + line;
+}
+
+TEST_F(GlobalFilesTest, PrintSendsTheWholeReport) {
+  SetSlot(1, 3, 4);
+  SetSlot(6, -1, 0);
+  SetSlot(11, 0, -2);
+  SetSlot(19, 1e10f, 1e10f);
+  session.registers.symbol[1] = "Z1";
+  session.registers.symbol[9] = "c";
+  session.calc.macros = {"1+2", "", "S(1)", Cp437("√2")};
+  backend.Type("p{Esc}");
+  ASSERT_TRUE(Run());
+  std::vector<std::string> expected = {
+      "print ",
+      At({{1, " Global Values"}, {18, "Real [Rs]"}, {33, "Imaginary [X]"}, {48, "Magnitude [M]"},
+          {63, "Angle(Deg) [A]"}}),
+      "print ",
+      "print  RLC Results",
+      At({{1, "  Reg# 1 "}, {18, " 3 "}, {33, " 4 "}, {48, " 5 "}, {63, " 53.1301 "}}),
+      At({{1, "  Reg# 2 "}, {18, " 0 "}, {33, " 0 "}, {48, " 0 "}, {63, " 0 "}}),
+      At({{1, "  Reg# 3 "}, {18, " 0 "}, {33, " 0 "}, {48, " 0 "}, {63, " 0 "}}),
+      "print ",
+      "print  TEEPI Results",
+      At({{1, "  Reg# 1 "}, {18, " 0 "}, {33, " 0 "}, {48, " 0 "}, {63, " 0 "}}),
+      At({{1, "  Reg# 2 "}, {18, " 0 "}, {33, " 0 "}, {48, " 0 "}, {63, " 0 "}}),
+      At({{1, "  Reg# 3 "}, {18, "-1 "}, {33, " 0 "}, {48, " 1 "}, {63, " 180 "}}),
+      "print ",
+      "print  RAZUZ Registers",
+      At({{1, "  Reg# 1 "}, {10, "Z1"}, {18, " 0 "}, {33, "-2 "}, {48, " 2 "}, {63, "-90 "}}),
+  };
+  for (int n = 2; n <= 8; ++n)
+    expected.push_back(At({{1, "  Reg# " + std::to_string(n) + " "}, {18, " 0 "}, {33, " 0 "},
+                           {48, " 0 "}, {63, " 0 "}}));
+  expected.push_back(At({{1, "  Reg# 9 "}, {10, "c"}, {18, " 1E+10 "}, {33, " 1E+10 "},
+                         {48, " 1.414214E+10 "}, {63, " 45 "}}));
+  expected.push_back("print ");
+  expected.push_back("print  Expressions (F1...F4 keys)");
+  expected.push_back(At({{3, "F1"}, {10, "1+2"}}));
+  expected.push_back(At({{3, "F2"}, {10, ""}}));
+  expected.push_back(At({{3, "F3"}, {10, "S(1)"}}));
+  expected.push_back(At({{3, "F4"}, {10, "√2"}}));
+  EXPECT_EQ(backend.log(), expected);
+  EXPECT_EQ(session.faults.code(), 0);
+}
+
+TEST_F(GlobalFilesTest, AMissingOrFailingSpoolerShowsThePrinterMessageAndLeaves) {
+  for (bool late : {false, true}) {
+    backend.ClearLog();
+    if (late) {
+      backend.SetPrinterFailure(0);
+      backend.SetPrintJobFailure(kDeviceFault);
+    } else {
+      backend.SetPrinterFailure(kDeviceFault);
+    }
+    SetSlot(1, 1, 1);
+    std::string legend;
+    backend.Type("P");
+    Snap(legend, 25, 14, 52);
+    backend.Type("x");  // no Esc: the key after the message leaves the screen
+    ASSERT_TRUE(Run()) << late;
+    EXPECT_EQ(legend, "▒ Printer inoperative...any key to restart program ▒")
+        << late;  // centred at column 15
+    EXPECT_EQ(LogCount("beep"), 2) << late;
+    EXPECT_EQ(session.faults.code(), 0) << late;
+    EXPECT_EQ(session.global.Slot(1), (calc::Complex{1, 1}));
+  }
+}
+
+}  // namespace
+}  // namespace tarnex
