@@ -1,13 +1,8 @@
 #include "global/global_snapshot.h"
 
-#include "console/faults.h"
 #include "console/number_text.h"
 
 namespace tarnex::global {
-
-namespace {
-constexpr size_t kSymbolLength = 2;
-}  // namespace
 
 std::string SnapshotName(int n) { return "GLOBAL" + std::to_string(n); }
 
@@ -20,33 +15,6 @@ std::string SnapshotText(const GlobalStore& store, const calc::RegisterFile& reg
   for (int n = calc::kFirstRegister; n <= calc::kLastRegister; ++n)
     text += registers.symbol[n] + "\r\n";
   return text;
-}
-
-SnapshotRead ReadSnapshot(TextInput& in, GlobalStore& store, calc::RegisterFile& registers) {
-  SnapshotRead read;
-  auto number = [&](float& target) {
-    float value = 0;
-    int failure = kNoFailure;
-    if (!in.ReadNumber(value, &failure)) return false;
-    ++read.items;
-    if (failure != kNoFailure) {
-      read.failure = failure;
-    } else {
-      target = value;
-    }
-    return true;
-  };
-  for (int k = 1; k <= kLastSavedSlot; ++k)
-    if (!number(store.re[k]) || !number(store.im[k])) return read;
-  for (int n = calc::kFirstRegister; n <= calc::kLastRegister; ++n) {
-    std::string symbol;
-    if (!in.ReadItem(symbol)) return read;
-    ++read.items;
-    // The register screen has room for two characters only.
-    if (symbol.size() > kSymbolLength) symbol.resize(kSymbolLength);
-    registers.symbol[n] = symbol;
-  }
-  return read;
 }
 
 }  // namespace tarnex::global
