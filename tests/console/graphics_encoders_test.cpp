@@ -292,6 +292,22 @@ TEST(Braille, TextIsDrawnAsCharactersOverTheDots) {
   EXPECT_EQ(wide.at(wide_place[26], 69), U'(');
 }
 
+TEST(Braille, TextDrawnOverOrClearedShowsWhatIsThereNow) {
+  Screen s;
+  s.Write(10, 20, "AB");
+  s.Fill({19 * 8, 9 * 16, 8, 16}, 0);  // "A" cleared, its code left behind
+  s.Fill({20 * 8 + 2, 9 * 16 + 2, 3, 3}, 1);  // a blot over "B"
+  s.Write(12, 20, "C");
+  BrailleGrid g = BrailleCells(s.Frame(), 80, 30);  // one grid row a text row
+  EXPECT_EQ(g.at(9, 19), char32_t{0x2800});
+  EXPECT_GE(g.at(9, 20), char32_t{0x2800});  // dots, not "B"
+  EXPECT_LE(g.at(9, 20), char32_t{0x28ff});
+  EXPECT_EQ(g.at(11, 19), U'C');
+  // The glyph of "C" makes no dots in the grid rows around it.
+  EXPECT_EQ(g.at(10, 19), char32_t{0x2800});
+  EXPECT_EQ(g.at(12, 19), char32_t{0x2800});
+}
+
 TEST(Braille, UpdateSendsOnlyChangedCells) {
   Screen s;
   BrailleGrid before = BrailleCells(s.Frame(), 80, 24);

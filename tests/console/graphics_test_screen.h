@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/backend/backend.h"
+#include "console/font_8x16.h"
 
 namespace tarnex {
 
@@ -21,10 +22,16 @@ struct TestScreen {
     for (int y = r.y; y < r.y + r.height; ++y)
       for (int x = r.x; x < r.x + r.width; ++x) pixels[static_cast<size_t>(y) * kW + x] = colour;
   }
-  // Text codes only (no glyph pixels), at a 1-based text row and column.
+  // Text at a 1-based text row and column: the codes and their glyphs' pixels.
   void Write(int row, int column, const std::string& s) {
-    for (size_t i = 0; i < s.size(); ++i)
-      text[static_cast<size_t>(row - 1) * 80 + column - 1 + i] = static_cast<uint8_t>(s[i]);
+    for (size_t i = 0; i < s.size(); ++i) {
+      auto code = static_cast<uint8_t>(s[i]);
+      int c = column - 1 + static_cast<int>(i);
+      text[static_cast<size_t>(row - 1) * 80 + c] = code;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+          pixels[static_cast<size_t>((row - 1) * 16 + y) * kW + c * 8 + x] = (kFont8x16[code][y] >> (7 - x)) & 1;
+    }
   }
   GraphicsFrame Frame() const {
     GraphicsFrame f;

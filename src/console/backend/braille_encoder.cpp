@@ -4,6 +4,7 @@
 
 #include "console/backend/frame_scale.h"
 #include "console/cp437.h"
+#include "console/font_8x16.h"
 #include "console/text_screen.h"
 
 namespace tarnex {
@@ -14,6 +15,19 @@ constexpr int kCellHeight = GraphicsFrame::kHeight / kTextRows;
 constexpr char32_t kBrailleBlank = 0x2800;
 // The bit of each dot of a braille cell, by dot row and dot column.
 constexpr uint8_t kDotBits[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+// Whether text cell (row, column), from 0, still shows the glyph of `code`: a cell drawn over
+// or cleared since its character was written shows what is there now.
+bool ShowsGlyph(const uint8_t* pixels, int row, int column, uint8_t code) {
+  for (int r = 0; r < kCellHeight; ++r) {
+    const uint8_t* p = pixels + static_cast<size_t>(row * kCellHeight + r) * GraphicsFrame::kWidth +
+                       column * 8;
+    uint8_t bits = 0;
+    for (int c = 0; c < 8; ++c) bits = static_cast<uint8_t>(bits << 1 | (p[c] & 1));
+    if (bits != kFont8x16[code][r]) return false;
+  }
+  return true;
+}
 
 bool RowHasText(const uint8_t* text, int row) {
   const uint8_t* r = text + static_cast<size_t>(row) * kColumns;
@@ -54,26 +68,37 @@ BrailleGrid BrailleCells(const GraphicsFrame& frame, int columns, int rows) {
   grid.rows = std::max(rows, 0);
   grid.cells.assign(static_cast<size_t>(grid.columns) * grid.rows, kBrailleBlank);
   if (grid.cells.empty() || frame.pixels == nullptr) return grid;
+  // Text that still shows is drawn as characters; its pixels make no dots.
+  std::vector<uint8_t> text(static_cast<size_t>(kColumns) * kTextRows, 0);
+  std::vector<uint8_t> pixels(frame.pixels, frame.pixels + static_cast<size_t>(GraphicsFrame::kWidth) *
+                                                              GraphicsFrame::kHeight);
+  for (int r = 0; frame.text && r < kTextRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      uint8_t code = frame.text[static_cast<size_t>(r) * kColumns + c];
+      if (code == 0 || !ShowsGlyph(frame.pixels, r, c, code)) continue;
+      text[static_cast<size_t>(r) * kColumns + c] = code;
+      for (int y = 0; y < kCellHeight; ++y)
+        std::fill_n(pixels.begin() + static_cast<ptrdiff_t>((r * kCellHeight + y) * GraphicsFrame::kWidth + c * 8), 8, 0);
+    }
   const int dots_x = grid.columns * 2, dots_y = grid.rows * 4;
   FrameScale scale = MakeFrameScale(dots_x, dots_y);
-  std::vector<uint8_t> dots = SampleFrame(frame.pixels, scale, {0, 0, dots_x, dots_y});
+  std::vector<uint8_t> dots = SampleFrame(pixels.data(), scale, {0, 0, dots_x, dots_y});
   for (int y = 0; y < dots_y; ++y)
     for (int x = 0; x < dots_x; ++x)
       if (dots[static_cast<size_t>(y) * dots_x + x])
         grid.cells[static_cast<size_t>(y / 4) * grid.columns + x / 2] |= kDotBits[y % 4][x % 2];
-  if (frame.text == nullptr) return grid;
   // Each run of text starts at the cell under its first character and keeps its letters
   // together, however wide the grid.
-  std::vector<int> place = PlaceTextRows(frame.text, grid.rows);
+  std::vector<int> place = PlaceTextRows(text.data(), grid.rows);
   for (int r = 0; r < kTextRows; ++r) {
     if (place[r] < 0) continue;
-    const uint8_t* text = frame.text + static_cast<size_t>(r) * kColumns;
+    const uint8_t* line = text.data() + static_cast<size_t>(r) * kColumns;
     int at = 0;
     for (int c = 0; c < kColumns; ++c) {
-      if (text[c] == 0) continue;
-      if (c == 0 || text[c - 1] == 0) at = c * grid.columns / kColumns;
+      if (line[c] == 0) continue;
+      if (c == 0 || line[c - 1] == 0) at = c * grid.columns / kColumns;
       if (at < grid.columns)
-        grid.cells[static_cast<size_t>(place[r]) * grid.columns + at] = Cp437ToUnicode(text[c]);
+        grid.cells[static_cast<size_t>(place[r]) * grid.columns + at] = Cp437ToUnicode(line[c]);
       ++at;
     }
   }

@@ -24,7 +24,9 @@ struct BrailleGrid {
 // stay four lines when 30 rows become 25.
 std::vector<int> PlaceTextRows(const uint8_t* text, int grid_rows);
 
-// The whole grid for the frame.
+// The whole grid for the frame. A text cell shows its character while its pixels still
+// show that character's glyph (nothing has been drawn over it since); those pixels make no
+// dots of their own.
 BrailleGrid BrailleCells(const GraphicsFrame& frame, int columns, int rows);
 
 // The bytes that turn what the terminal shows (`shown`, or unknown when null) into
