@@ -2,6 +2,7 @@
 
 #include "calc/calculator_screen.h"
 #include "global/global_screen.h"
+#include "graph/demo_plot.h"
 #include "shell/main_loop.h"
 #include "teepi/teepi_screen.h"
 
@@ -10,6 +11,7 @@ namespace tarnex {
 const std::map<std::string, Entry>& Entries() {
   static const std::map<std::string, Entry> entries = {
       {"main", [](Session& s, Console& c) { RunMainLoop(s, c); }},
+      {"plot-demo", [](Session& s, Console& c) { graph::RunDemoPlot(s, c); }},
       {"global", [](Session& s, Console& c) { GlobalValuesScreen(s, c, 1, 7, 177); }},
       {"calc", [](Session& s, Console& c) { calc::CalculatorLoop(s, c); }},
       {"teepi", [](Session& s, Console& c) { teepi::RunTeepi(s, c, 1, 7, 177); }},

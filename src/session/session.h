@@ -6,6 +6,7 @@
 #include "calc/register_file.h"
 #include "console/faults.h"
 #include "global/global_store.h"
+#include "graph/plot_data.h"
 #include "rlc/branch_store.h"
 #include "shell/shell_state.h"
 
@@ -21,6 +22,8 @@ struct Session {
   global::GlobalStore global;
   // The RLC program's branches.
   rlc::BranchStore rlc;
+  // The last plot's data, drawn again by Re-plot and saved to the graph files.
+  graph::PlotData plot;
   // The shell's settings and main menu.
   ShellState shell;
 };
