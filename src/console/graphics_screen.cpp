@@ -145,6 +145,10 @@ void GraphicsScreen::DrawLine(int x1, int y1, int x2, int y2, int colour, int st
       int bottom = std::min(std::max(y1, y2) + clip_y1_, clip_y2_);
       for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) Set(x, y, colour);
+      // Text cells the box covers whole no longer show their characters.
+      for (int row = (top + kCellHeight - 1) / kCellHeight; row < (bottom + 1) / kCellHeight; ++row)
+        for (int col = (left + kCellWidth - 1) / kCellWidth; col < (right + 1) / kCellWidth; ++col)
+          text_[static_cast<size_t>(row * kTextColumns + col)] = 0;
       break;
     }
   }

@@ -210,6 +210,17 @@ TEST(GraphicsScreenTest, TextCellsHoldGlyphsOnTheThirtyRowGrid) {
   EXPECT_EQ(CountSet(g), 0);
 }
 
+TEST(GraphicsScreenTest, AFilledBoxForgetsTheCharactersOfTheCellsItCoversWhole) {
+  GraphicsScreen g;
+  for (int c = 1; c <= 4; ++c) g.PutGlyph(2, c, 'a');
+  g.DrawLine(8, 16, 23, 31, 0, kSolidLine, LineForm::kFilledBox);  // cells 2 and 3 whole
+  EXPECT_EQ(g.TextAt(2, 1), 'a');
+  EXPECT_EQ(g.TextAt(2, 2), 0);
+  EXPECT_EQ(g.TextAt(2, 3), 0);
+  g.DrawLine(25, 16, 31, 31, 0, kSolidLine, LineForm::kFilledBox);  // part of cell 4
+  EXPECT_EQ(g.TextAt(2, 4), 'a');
+}
+
 TEST(GraphicsScreenTest, GlyphRowsOfTheFontMatchTheirGoldenImage) {
   GraphicsScreen g;
   for (int code = 0; code < 256; ++code)
