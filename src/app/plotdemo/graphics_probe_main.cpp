@@ -1,8 +1,8 @@
 // tarnex-graphics-probe: a fixed picture on the graphics screen, straight through the
 // terminal back end, for looking at and measuring the three ways of drawing it. The frame
 // of the screen, a cross through its middle, a filled square at the top left (64 x 64
-// pixels) and a 11 x 31 marker that Left and Right move by 8 pixels; the text row 30 reads
-// "Index = " and the marker's column. q or Esc leaves.
+// pixels) and a 11 x 31 marker that Left and Right move by 8 pixels; text row 30 reads
+// "Index = " and the marker's column, in the screen's font. q or Esc leaves.
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/backend/terminal.h"
+#include "console/font_8x16.h"
 
 namespace {
 
@@ -49,13 +50,15 @@ void DrawStatic(Picture& p) {
   p.Fill({8, 8, 64, 64}, 1);
 }
 
-// The readout text, and its pixels as plain blocks (the probe has no font).
+// The readout text at row 30, column 2, with its glyphs.
 void DrawReadout(Picture& p, int x) {
   std::string line = "Index = " + std::to_string(x) + "   ";
-  p.Fill({8, 464, 8 * static_cast<int>(line.size()), 16}, 0);
   for (size_t i = 0; i < line.size(); ++i) {
-    p.text[29 * 80 + 1 + i] = static_cast<uint8_t>(line[i]);
-    if (line[i] != ' ') p.Fill({8 + 8 * static_cast<int>(i) + 1, 467, 6, 10}, 1);
+    auto code = static_cast<uint8_t>(line[i]);
+    int left = 8 + 8 * static_cast<int>(i);
+    p.text[29 * 80 + 1 + i] = code;
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 8; ++c) p.pixels[(464 + r) * kW + left + c] = (tarnex::kFont8x16[code][r] >> (7 - c)) & 1;
   }
 }
 
