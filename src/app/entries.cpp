@@ -3,6 +3,7 @@
 #include "calc/calculator_screen.h"
 #include "global/global_screen.h"
 #include "graph/demo_plot.h"
+#include "rlc/rlc_loop.h"
 #include "shell/main_loop.h"
 #include "teepi/teepi_screen.h"
 
@@ -15,6 +16,7 @@ const std::map<std::string, Entry>& Entries() {
       {"global", [](Session& s, Console& c) { GlobalValuesScreen(s, c, 1, 7, 177); }},
       {"calc", [](Session& s, Console& c) { calc::CalculatorLoop(s, c); }},
       {"teepi", [](Session& s, Console& c) { teepi::RunTeepi(s, c, 1, 7, 177); }},
+      {"rlc", [](Session& s, Console& c) { rlc::RlcLoop(s, c); }},
   };
   return entries;
 }

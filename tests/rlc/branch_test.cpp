@@ -51,6 +51,9 @@ const Case kCases[] = {
     {"series worked example below resonance", 'S', {10, 0.01f, 1e-6f, 500}, 0,
      {" 10", "-286.894", " 287.0682", "-88.0037", " 1.213472E-04", " 3.481379E-03",
       " 3.483493E-03", " 88.0037", " 1591.549", " 10", " 159.1549", ""}},
+    {"parallel worked example at resonance", 'P', {10000, 0.01f, 1e-6f, 1591.549f}, 0,
+     {" 10000", Z0, " 10000", " 0", " .0001", Z0, " .0001", " 0", " 1591.549", " 100",
+      " 15.91549", RES}},
     // A branch of nothing: a series short, a parallel open circuit.
     {"empty series branch", 'S', {0, 0, 0, 50}, 5,
      {" 0", " 0", " 0", " 0", U, U, U, U, U, U, U, ""}},
