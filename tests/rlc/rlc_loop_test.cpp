@@ -380,6 +380,23 @@ TEST_F(RlcLoopTest, EveryEntryRecomputesTheBranchesAndTheirSlots) {
   EXPECT_EQ(NumberText(session.global.Slot(3).im), "-155.2231");
 }
 
+TEST_F(RlcLoopTest, GlobalValuesAndBackRecomputesTheBranchSlots) {
+  EXPECT_FALSE(Run(Branch('S', 1, "100", "", "", "") + " "));
+  std::string global_row;
+  backend.Type("G");
+  backend.At([&] { global_row = Text(3, 11, 25); });
+  // Zero the RLC group there, then return: the branch writes its slot again.
+  backend.Type("ZR");
+  float zeroed = -1;
+  backend.At([&] { zeroed = session.global.Slot(1).re; });
+  EXPECT_FALSE(Run("{Esc}"));
+  EXPECT_EQ(global_row, "░   RLC   ░░  Branch# 1 ░");
+  EXPECT_EQ(zeroed, 0.0f);
+  EXPECT_EQ(session.global.Slot(1).re, 100.0f);
+  EXPECT_EQ(Cell14(3, 1), " 100");
+  EXPECT_EQ(Text(25, 31, 18), " *** Menu RLC *** ");
+}
+
 TEST_F(RlcLoopTest, HelpOpensTopic3AndReturnsToTheMenu) {
   testing::ScratchDir dir;
   std::vector<uint8_t> image;
