@@ -58,9 +58,13 @@ TEST_F(CalculatorTest, EveryHotLetterOfTheBarAnswersWithItsItem) {
     EXPECT_TRUE(Run(std::string(1, c.key))) << c.key;
     EXPECT_EQ(Text(c.row, c.column, static_cast<int>(Cp437(c.shows).size())), c.shows) << c.key;
   }
-  // M and Esc leave; RLC comes back to the bar; Help opens topic 4's window.
+  // M and Esc leave; L opens RLC, whose Esc comes back to the bar.
   for (const char* leave : {"m", "{Esc}"}) EXPECT_FALSE(Run(leave)) << leave;
-  EXPECT_TRUE(Run("l"));
+  std::string rlc_title;
+  backend.Type("l");
+  backend.At([&] { rlc_title = Text(1, 1, 12); });
+  EXPECT_TRUE(Run("{Esc}"));
+  EXPECT_EQ(rlc_title, " PROGRAM RLC");
   EXPECT_EQ(HotLetters(25), "EVCRZLGMPH");
   EXPECT_EQ(backend.log(), std::vector<std::string>{});
 }

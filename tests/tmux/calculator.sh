@@ -6,13 +6,6 @@
 . "$(dirname "$0")/driver.sh"
 tarnex=$(realpath "$1")
 
-# Columns FROM..TO of a row.
-cols() { tt_row "$1" | perl -CS -ne "print substr(\$_, $2 - 1, $3 - $2 + 1)"; }
-expect_cols() {
-  local got
-  got=$(cols "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "row $1, columns $2-$3 are '$got', not '$4'"
-}
 bar="└─── Enter eValuate Clear Restore Zero RLC Global Main-Menu Plot-Graph Help ───┘"
 shade=$(printf '░%.0s' $(seq 28))
 # Typed entry of register N in Cartesian form, without a symbol.
@@ -47,12 +40,12 @@ tt_wait_for "Enter Symbol"
 tt_text Z; tt_keys Enter
 tt_wait_for "$bar"
 tt_expect_row 10 "▒▒▒▒ Reg# 5 Z▒▒ 3              4           ▒▒ 5              53.1301     ▒▒▒▒▒▒▒"
-expect_cols 10 5 12 " Reg# 5 "
-expect_cols 10 13 13 "Z"
-expect_cols 10 16 17 " 3"
-expect_cols 10 31 32 " 4"
-expect_cols 10 46 47 " 5"
-expect_cols 10 61 68 " 53.1301"
+tt_expect_cols 10 5 12 " Reg# 5 "
+tt_expect_cols 10 13 13 "Z"
+tt_expect_cols 10 16 17 " 3"
+tt_expect_cols 10 31 32 " 4"
+tt_expect_cols 10 46 47 " 5"
+tt_expect_cols 10 61 68 " 53.1301"
 # The register drawn last blinks its number; the symbol is black on grey.
 tt_cell 10 10 | grep -q "blink=1" || fail "the number of register 5 does not blink: $(tt_cell 10 10)"
 
@@ -63,21 +56,21 @@ tt_keys v
 tt_wait_for "Enter/Edit"
 tt_text "9=1+2"; tt_keys Enter
 tt_wait_for "9=1+2 ---► Reg# 9"
-expect_cols 18 30 48 " 9=1+2 ---► Reg# 9 "
-expect_cols 16 16 18 " 10"
+tt_expect_cols 18 30 48 " 9=1+2 ---► Reg# 9 "
+tt_expect_cols 16 16 18 " 10"
 tt_screen_lacks "Enter Result Reg#" || fail "a result register prompt was shown"
 
 # A division by zero (register 3 is 0): reported, and register 9 keeps 10.
 tt_keys C-u
 tt_text "9=1/3"; tt_keys Enter
 tt_wait_for "Div by zero/Overflow"
-expect_cols 21 30 43 "Result invalid"
-expect_cols 22 30 49 "Div by zero/Overflow"
+tt_expect_cols 21 30 43 "Result invalid"
+tt_expect_cols 22 30 49 "Div by zero/Overflow"
 tt_wait_for "Press any key to continue..."
-expect_cols 16 16 18 " 10"
+tt_expect_cols 16 16 18 " 10"
 tt_keys x
 tt_wait_for "$bar"
-expect_cols 16 16 18 " 10"
+tt_expect_cols 16 16 18 " 10"
 
 # Leaving for the menu, Shell To Dos and back: every register as it was.
 before=$(tt_screen | sed -n 1,18p)

@@ -11,6 +11,8 @@
 #   tt_screen / tt_screen_sgr      the pane as text / with colour sequences
 #   tt_row ROW                     one row of it
 #   tt_expect_row ROW TEXT         fails unless that row reads TEXT
+#   tt_cols ROW FROM TO            columns FROM..TO of a row
+#   tt_expect_cols ROW FROM TO TEXT  fails unless those columns read TEXT
 #   tt_cells / tt_cell ROW COL     characters with their colours and video attributes
 #   tt_screen_width                the widest row, in characters
 #   tt_char ROW COL                the character shown there
@@ -106,6 +108,12 @@ tt_expect_row() {
   local got
   got=$(tt_row "$1")
   [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
+}
+tt_cols() { tt_row "$1" | perl -CS -ne "print substr(\$_, $2 - 1, $3 - $2 + 1)"; }
+tt_expect_cols() {
+  local got
+  got=$(tt_cols "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "row $1, columns $2-$3 are '$got', not '$4'"
 }
 
 # Every cell that is not a blank in the terminal's default colours, one a line:
