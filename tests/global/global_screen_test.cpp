@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "calc/calculator_screen.h"
 #include "global_fixture.h"
 #include "help/help_source.h"
 
@@ -91,6 +92,22 @@ TEST_F(GlobalScreenTest, TransfersCopyTheirGroupsBothParts) {
   backend.Type("{Esc}");
   ASSERT_TRUE(Run());
   EXPECT_EQ(shown, " 7            ░▒▒░ 8            ");
+}
+
+TEST_F(GlobalScreenTest, RlcValuesTransferredReachTheCalculatorThroughItsRestore) {
+  SetSlot(1, 10, -2.5f);  // RLC computed branch 1 only
+  std::string shown;
+  backend.Type("R");
+  Snap(shown, 11, 38, 32);
+  backend.Type("{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(shown, " 10           ░▒▒░-2.5          ");
+  EXPECT_EQ(session.global.Slot(12), (calc::Complex{0, 0}));
+  backend.Type("ra");
+  EXPECT_TRUE(RunsOut([&] { calc::CalculatorLoop(session, console); }));
+  EXPECT_EQ(session.registers.Value(1), (calc::Complex{10, -2.5f}));
+  EXPECT_EQ(session.registers.Value(2), (calc::Complex{0, 0}));
+  EXPECT_EQ(session.registers.Value(3), (calc::Complex{0, 0}));
 }
 
 TEST_F(GlobalScreenTest, ZeroMenuClearsEachGroupAndLightsALetterOfItsOwnItem) {
