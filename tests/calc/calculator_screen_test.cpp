@@ -69,6 +69,29 @@ TEST_F(CalculatorTest, EveryHotLetterOfTheBarAnswersWithItsItem) {
   EXPECT_EQ(backend.log(), std::vector<std::string>{});
 }
 
+TEST_F(CalculatorTest, PlotGraphMenuLightsTheKeyOfEachItem) {
+  EXPECT_TRUE(Run("p"));
+  EXPECT_EQ(Text(20, 30, 34), "X-Y Parameters      Argand        ");
+  EXPECT_EQ(Text(22, 30, 14), "X-Y PaRametric");
+  const char* lit[] = {"PA", "F", "R", "N", "B"};
+  for (int row = 20; row <= 24; ++row) EXPECT_EQ(HotLetters(row), lit[row - 20]) << row;
+  // Until the graph programs are there, each choice comes back to the bar.
+  for (const char* keys : {"pp", "pf", "pr", "pn", "pb", "pa", "p{Esc}"}) {
+    EXPECT_TRUE(Run(keys)) << keys;
+    EXPECT_EQ(HotLetters(25), "EVCRZLGMPH") << keys;
+  }
+}
+
+TEST_F(CalculatorTest, GlobalShowsTheStoreAndComesBack) {
+  session.registers.Set(4, {4, 4});
+  EXPECT_TRUE(Run("g"));
+  EXPECT_EQ(Text(1, 1, 8), " Global ");
+  EXPECT_TRUE(Run("g{Esc}"));
+  EXPECT_EQ(Text(1, 34, 13), "Program RAZUZ");
+  EXPECT_EQ(Text(9, 16, 3), " 4 ");
+  EXPECT_EQ(HotLetters(25), "EVCRZLGMPH");
+}
+
 TEST_F(CalculatorTest, TypedRegisterShowsMagnitudeAndAngleAndKeepsARestoreCopy) {
   EXPECT_TRUE(Run("e5{Left}{Enter}3{Enter}4{Enter}Z{Enter}"));
   EXPECT_EQ(Text(10, 5, 69),
@@ -143,6 +166,14 @@ TEST_F(CalculatorTest, DivisionByZeroShowsTheErrorAndWaits) {
   EXPECT_EQ(Text(16, 16, 28), " 7              2           ");
   EXPECT_EQ(Trimmed(18), Cp437ToUtf8(std::string(80, '\xb1')));  // no summary
   EXPECT_EQ(Beeps(), 2);
+}
+
+TEST_F(CalculatorTest, CtrlEnterEntersARegisterAndEditsTheSameLine) {
+  session.registers.Set(2, {2, 0});
+  EXPECT_TRUE(Run("v{Ctrl+Backspace}1+{Ctrl+Enter}{Enter}5{Enter}{Enter}{Enter}2{Enter}{Enter}"));
+  EXPECT_EQ(session.registers.Value(1), (Complex{5, 0}));
+  EXPECT_EQ(session.registers.Value(9), (Complex{7, 0}));
+  EXPECT_EQ(session.calc.expression, "1+2");
 }
 
 TEST_F(CalculatorTest, SyntaxErrorStoresNothingAndEditsAgain) {

@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the editor can keep on a key (no comma, no quote first, no blanks around) survives
   // a save and a load.
-  const bool keepable = text.find(',') == std::string::npos &&
-                        (text.empty() || (text.front() != '"' && text.front() != ' ' &&
-                                          text.back() != ' '));
+  const bool keepable =
+      text.find(',') == std::string::npos &&
+      (text.empty() || (text.front() != '"' && text.front() != ' ' && text.back() != ' '));
   if (keepable) {
     Check(tarnex::calc::SaveMacro(1, text) == 0);
     std::string again;
