@@ -127,6 +127,16 @@ std::string ChooseFunctionKey(Console& console, bool esc_allowed) {
   }
 }
 
+int ChooseFileNumber(Console& console, int files) {
+  for (;;) {
+    std::string key = ChooseFunctionKey(console, true);
+    if (key[0] == kEsc) return 0;
+    int n = std::stoi(key);
+    if (n <= files) return n;
+    console.Beep();
+  }
+}
+
 void WaitAnyKey(Console& console) {
   while (!console.PollKey().empty()) {
   }

@@ -41,6 +41,10 @@ int ChooseRegister(Console& console);
 // "1".."10" for F1..F10; "\x1b" for Esc when `esc_allowed`.
 std::string ChooseFunctionKey(Console& console, bool esc_allowed);
 
+// The number of a numbered file, 1..`files`, chosen with F1..F`files`; 0 for Esc. Higher
+// function keys beep and the wait goes on.
+int ChooseFileNumber(Console& console, int files);
+
 // Discards keys already waiting, then waits for one key and discards it.
 void WaitAnyKey(Console& console);
 

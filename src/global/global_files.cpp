@@ -11,7 +11,6 @@
 namespace tarnex::global {
 namespace {
 
-constexpr char kEsc = 27;
 constexpr const char* kEscapeHint = " Press 'Esc' to escape ";
 constexpr const char* kContinue = " Press any key to continue... ";
 constexpr const char* kPrinterFailure = " Printer inoperative...any key to restart program ";
@@ -22,17 +21,6 @@ void WriteLineAt(Console& console, int row, int column, const std::string& cp437
   console.SetColours(7, 0);
   console.SetCursor(row, column);
   console.WriteLine(cp437);
-}
-
-// The file number 1..8 from F1..F8, or 0 for Esc; F9 and F10 beep.
-int ChooseSnapshot(Console& console) {
-  for (;;) {
-    std::string key = ChooseFunctionKey(console, true);
-    if (key[0] == kEsc) return 0;
-    int n = std::stoi(key);
-    if (n <= kSnapshotFiles) return n;
-    console.Beep();
-  }
 }
 
 void Pause(Console& console, const ScreenColours& c) {
@@ -69,7 +57,7 @@ void SaveSnapshot(Session& session, Console& console, const ScreenColours& colou
   console.ClearScreen();
   KeyLegend(console, kEscapeHint);
   WriteLineAt(console, 22, 28, " Press F1...F8 to SAVE ");
-  int n = ChooseSnapshot(console);
+  int n = ChooseFileNumber(console, kSnapshotFiles);
   if (n == 0) return;
   int failure = SaveTextFile(SnapshotName(n), SnapshotText(session.global, session.registers));
   if (failure != kNoFailure) {
@@ -86,7 +74,7 @@ void LoadSnapshot(Session& session, Console& console, const ScreenColours& colou
   console.ClearScreen();
   StatusLine(console, kEscapeHint, colours.foreground, colours.background, FillText(colours));
   WriteLineAt(console, 22, 28, " Press F1...F8 to LOAD ");
-  int n = ChooseSnapshot(console);
+  int n = ChooseFileNumber(console, kSnapshotFiles);
   if (n == 0) return;
   TextInput in;
   if (int failure = in.Open(SnapshotName(n))) {
