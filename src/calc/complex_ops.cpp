@@ -39,9 +39,14 @@ Checked Log10(double x) {
 
 }  // namespace
 
+bool Modulus(FaultTrap& trap, Complex z, float& magnitude) {
+  const double re = z.re, im = z.im;
+  return trap.Store(magnitude, std::sqrt(re * re + im * im));
+}
+
 void ToPolar(FaultTrap& trap, float x, float y, float& magnitude, float& angle_deg) {
   double dx = x, dy = y;
-  trap.Store(magnitude, std::sqrt(dx * dx + dy * dy));
+  Modulus(trap, {x, y}, magnitude);
   double angle;
   if (std::fabs(x) >= 1e-36f) {
     angle = Degrees(std::atan(dy / dx));

@@ -22,6 +22,9 @@ constexpr uint8_t kConstantOne = 128;  // #1 .. #9 become 128 .. 136
 constexpr uint8_t kConstantNine = 136;
 }  // namespace token
 
+// √(re² + im²) into `magnitude`; false (and `magnitude` unchanged) when it fails.
+bool Modulus(FaultTrap& trap, Complex z, float& magnitude);
+
 // Magnitude and angle in degrees, the angle in (-180, 180].
 void ToPolar(FaultTrap& trap, float x, float y, float& magnitude, float& angle_deg);
 

@@ -3,10 +3,12 @@
 #include "calc/calculator_screen.h"
 #include "global/global_screen.h"
 #include "help/help_viewer.h"
+#include "roots/roots_screen.h"
 #include "shell/commands.h"
 #include "shell/interactive_shell.h"
 #include "shell/pull_down_menu.h"
 #include "shell/text_pages.h"
+#include "simul/simul_screen.h"
 #include "teepi/teepi_screen.h"
 
 namespace tarnex {
@@ -41,7 +43,11 @@ bool RunSelection(Session& session, Console& console, int code) {
       console.SetTextWindow(1, 25);
       break;
     case 21:  // SIMUL, Run Program
+      RunSimul(session, console, shell.background, shell.foreground, shell.background_char);
+      console.SetTextWindow(1, 25);
+      break;
     case 31:  // ROOTS, Run Program
+      RunRoots(session, console, shell.background, shell.foreground, shell.background_char);
       console.SetTextWindow(1, 25);
       break;
     case 41:  // Global, Run Program

@@ -1,0 +1,36 @@
+// The parts of the dialogue that SIMUL and ROOTS share: their submenu, the status prompts of
+// their forms and the coefficient field.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "console/prompts.h"
+#include "session/session.h"
+
+namespace tarnex::simul {
+
+// The status-line colours and fill character the main menu hands to a program.
+struct StatusStyle {
+  int foreground = 1;
+  int background = 7;
+  uint8_t fill = 177;
+};
+
+enum class MenuChoice { kLeave, kAgain, kReal, kComplex };
+
+// Draws the submenu under `title` with `legend` on row 25 and serves one key: Help opens
+// `help_topic`, Global the Global values screen (both give kAgain), "Main Menu" empties the
+// program source and gives kLeave, as Esc does without touching it.
+MenuChoice RunSubmenu(Session& session, Console& console, const char* title, const char* legend,
+                      int help_topic, const StatusStyle& style);
+
+// StatusLine in the program's colours; the text window is rows 2-24 again afterwards.
+void FormStatus(Console& console, const ScreenText& text, const StatusStyle& style);
+
+// One coefficient field (numbers only, 13 characters, 7 on 0). Pre-filled with the value when
+// `prefill`; Enter stores the typed number into `value`. False when the user pressed Esc.
+bool EditNumber(Console& console, float& value, const std::string& label, int row, int column,
+                int help_topic, bool prefill);
+
+}  // namespace tarnex::simul
