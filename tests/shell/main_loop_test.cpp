@@ -37,7 +37,7 @@ TEST_F(MainLoopTest, MenuIsFullScreenWhateverWindowWasLeft) {
 }
 
 TEST_F(MainLoopTest, ProgramEntriesResetTheTextWindow) {
-  for (int code : {1, 11, 21, 31}) {
+  for (int code : {1, 11}) {
     console.SetTextWindow(20, 24);
     if (code == 1 || code == 11) backend.Type("m");  // the program's Main Menu
     EXPECT_TRUE(RunSelection(session, console, code));
@@ -73,6 +73,20 @@ TEST_F(MainLoopTest, TeepiRunsFromTheMenuAndReturnsToIt) {
   EXPECT_TRUE(RunsOut([&] { RunMainLoop(session, console); }));
   EXPECT_EQ(title, "PROGRAM TEE-PI");
   EXPECT_TRUE(CalcOpen());
+}
+
+TEST_F(MainLoopTest, SimulAndRootsRunUntilEscAndResetTheTextWindow) {
+  for (int code : {21, 31}) {
+    console.SetTextWindow(20, 24);
+    std::string title;
+    backend.At([&] { title = Text(1, 33, 13); });
+    backend.Type("{Esc}");
+    EXPECT_TRUE(RunSelection(session, console, code));
+    EXPECT_EQ(title, code == 21 ? "PROGRAM SIMUL" : "PROGRAM ROOTS");
+    EXPECT_EQ(console.WindowTop(), 1) << code;
+    EXPECT_EQ(console.WindowBottom(), 25) << code;
+  }
+  EXPECT_TRUE(backend.log().empty());
 }
 
 TEST_F(MainLoopTest, CodesOfNoEntryDoNothing) {
