@@ -64,7 +64,9 @@ TEST_F(RootsScreenTest, QuadraticIsListedDescendingAndStoredAscending) {
   EXPECT_EQ(session.global.Slot(11), (calc::Complex{1, 0}));
   EXPECT_EQ(session.global.Slot(12), (calc::Complex{2, 0}));
   for (int k = 1; k <= 19; ++k)
-    if (k != 11 && k != 12) EXPECT_EQ(session.global.Slot(k), (calc::Complex{})) << k;
+    if (k != 11 && k != 12) {
+      EXPECT_EQ(session.global.Slot(k), (calc::Complex{})) << k;
+    }
   EXPECT_TRUE(backend.log().empty());
 }
 
@@ -124,7 +126,8 @@ TEST_F(RootsScreenTest, EscInTheLastFieldDiscardsTheCoefficients) {
 
 TEST_F(RootsScreenTest, ZeroLeadingCoefficientIsReportedAndNothingStored) {
   FillGlobal();
-  backend.Type("r20{Enter}1{Enter}-2{Enter}yx");
+  backend.Type("r20{Enter}1{Enter}-2{Enter}y");
+  backend.Idle(2);  // the pause runs out, so no key waits while the reports beep
   When([&] {
     EXPECT_EQ(Text(23, 30, 10), "Error  11 ");
     EXPECT_TRUE(StatusShows(" Press any key to continue... "));

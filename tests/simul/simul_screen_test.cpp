@@ -80,7 +80,9 @@ TEST_F(SimulScreenTest, OneRealEquationIsSolvedShownAndStored) {
   EXPECT_TRUE(Run("{Esc}"));
   EXPECT_EQ(session.global.Slot(11), (calc::Complex{5, 0}));
   for (int k = 1; k <= 19; ++k)
-    if (k != 11) EXPECT_EQ(session.global.Slot(k), (calc::Complex{})) << k;
+    if (k != 11) {
+      EXPECT_EQ(session.global.Slot(k), (calc::Complex{})) << k;
+    }
   EXPECT_EQ(session.global.Slot(20), (calc::Complex{}));
   EXPECT_EQ(session.global.program_source, "SIMUL");
 }
