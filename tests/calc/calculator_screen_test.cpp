@@ -176,6 +176,14 @@ TEST_F(CalculatorTest, CtrlEnterEntersARegisterAndEditsTheSameLine) {
   EXPECT_EQ(session.calc.expression, "1+2");
 }
 
+TEST_F(CalculatorTest, FunctionKeysTypeTheirSymbolsOnlyWhileEvaluating) {
+  EXPECT_TRUE(Run("v{Ctrl+Backspace}{F5}{F6}{F7}"));
+  EXPECT_EQ(Text(21, 14, 4), "√π¢ ");
+  // After Esc they type nothing: the symbol field, which takes any character, stays empty.
+  EXPECT_TRUE(Run("v{Esc}e{Enter}{Enter}{Enter}{F5}{F6}{F7}{Enter}"));
+  EXPECT_EQ(session.registers.symbol[1], "");
+}
+
 TEST_F(CalculatorTest, SyntaxErrorStoresNothingAndEditsAgain) {
   session.registers.Set(9, {5, 0});
   EXPECT_TRUE(Run(Evaluate("9=1*-2")));
