@@ -65,6 +65,15 @@ TEST_F(CalculatorTest, EveryHotLetterOfTheBarAnswersWithItsItem) {
   backend.At([&] { rlc_title = Text(1, 1, 12); });
   EXPECT_TRUE(Run("{Esc}"));
   EXPECT_EQ(rlc_title, " PROGRAM RLC");
+  // Help opens topic 4.
+  dir.Put("THELP32.qkh", testing::CompileFixture("basic"));
+  std::string help_page;
+  backend.Type("h");
+  backend.At([&] {
+    for (int row = 2; row <= 24; ++row) help_page += Trimmed(row) + "\n";
+  });
+  EXPECT_TRUE(Run("{Esc}"));
+  EXPECT_NE(help_page.find("Symbols: √ π ε ≤ ≥ ±"), std::string::npos) << help_page;
   EXPECT_EQ(HotLetters(25), "EVCRZLGMPH");
   EXPECT_EQ(backend.log(), std::vector<std::string>{});
 }

@@ -164,6 +164,20 @@ TEST_F(ExpressionEditorTest, FullLineTakesOnlyEndingAndEditingKeys) {
   EXPECT_EQ(text, std::string(64, '1') + "4");
 }
 
+TEST_F(ExpressionEditorTest, F10ShowsTheEditorsTopicAndComesBackToTheLine) {
+  dir.Put("THELP32.qkh", testing::CompileFixture("basic"));
+  std::string help_page;
+  backend.Type("{F10}");
+  backend.At([&] {
+    for (int row = 2; row <= 24; ++row) help_page += Trimmed(row) + "\n";
+  });
+  ASSERT_TRUE(Edit("1+", "{Esc}2{Enter}"));
+  EXPECT_NE(help_page.find("Topic six"), std::string::npos) << help_page;
+  EXPECT_EQ(text, "1+2");
+  EXPECT_EQ(Text(21, 14, 4), "1+2 ");
+  EXPECT_EQ(console.CellAttribute(21, 16), MakeAttribute(15, 1));
+}
+
 TEST_F(ExpressionEditorTest, FieldThatDoesNotFitBeepsAndChangesNothing) {
   text = "1";
   EXPECT_EQ(EditExpression(console, session, text, "", "1", 65, 21, 16, 15, 9, 6), 0);
