@@ -1,17 +1,23 @@
 // What showing the graphics screen costs on a terminal: bytes and time for a whole frame and
 // for one step of the graph cursor, in each of the three forms (sixel, kitty graphics,
-// braille), on a plot-like frame. Also our two-colour sixel encoder against Debian's
-// libsixel on the same bitmap, where the benchmark was built with it.
+// braille), on the screens of the demonstration plot. Also our two-colour sixel encoder
+// against Debian's libsixel on the same bitmap, where the benchmark was built with it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/backend/frame_scale.h"
 #include "console/backend/graphics_presenter.h"
+#include "console/backend/headless.h"
 #include "console/backend/sixel_encoder.h"
+#include "console/console.h"
+#include "graph/demo_plot.h"
+#include "session/session.h"
 
 #ifdef TARNEX_HAVE_LIBSIXEL
 #include <sixel/sixel.h>
@@ -24,101 +30,51 @@ using namespace tarnex;
 constexpr int kW = GraphicsFrame::kWidth;
 constexpr int kH = GraphicsFrame::kHeight;
 
-// A screen like a finished plot: frames, dashed axes with filled arrowheads, two curves,
-// a readout of four text lines and the cursor marker.
-struct PlotScreen {
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(kW * kH, 0);
-  std::vector<uint8_t> text = std::vector<uint8_t>(80 * 30, 0);
-  int marker_x = 200;
-  int step = 0;
-
-  void Set(int x, int y, uint8_t c = 1) {
-    if (x >= 0 && x < kW && y >= 0 && y < kH) pixels[static_cast<size_t>(y) * kW + x] = c;
-  }
-  void Fill(PixelRect r, uint8_t c) {
-    for (int y = r.y; y < r.y + r.height; ++y)
-      for (int x = r.x; x < r.x + r.width; ++x) Set(x, y, c);
-  }
-  void Line(int x0, int y0, int x1, int y1) {
-    int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i)
-      Set(x0 + (x1 - x0) * i / std::max(n, 1), y0 + (y1 - y0) * i / std::max(n, 1));
-  }
-  // A made-up glyph: a character-like pattern of strokes in its 8 x 16 cell.
-  void Glyph(int row, int column, uint8_t code) {
-    text[static_cast<size_t>(row - 1) * 80 + column - 1] = code;
-    int x = (column - 1) * 8, y = (row - 1) * 16;
-    Fill({x, y, 8, 16}, 0);
-    if (code == ' ') return;
-    for (int r = 3; r < 13; ++r)
-      for (int c = 1; c < 7; ++c)
-        if (((code * 37 + r * 11 + c * 5) % 7) < 3) Set(x + c, y + r);
-  }
-  void Text(int row, int column, const std::string& s) {
-    for (size_t i = 0; i < s.size(); ++i) Glyph(row, column + static_cast<int>(i), static_cast<uint8_t>(s[i]));
-  }
-  static int CurveY(int x) { return 400 - (x - 40) * (x - 40) / 1000; }
-  PixelRect MarkerRect() const { return {marker_x - 5, CurveY(marker_x) - 15, 11, 31}; }
-  void Marker(uint8_t c) {
-    PixelRect r = MarkerRect();
-    int cx = marker_x, cy = CurveY(marker_x);
-    Fill(r, 0);
-    if (c == 0) {
-      Set(cx, cy);
-      return;
-    }
-    for (int d = 5; d <= 15; ++d) {
-      int half = (d - 5) / 2;
-      Fill({cx - half, cy + d, 2 * half + 1, 1}, 1);
-      Fill({cx - half, cy - d, 2 * half + 1, 1}, 1);
-    }
-  }
-  void Readout() {
-    Text(28, 5, "x  = " + std::to_string(marker_x * 0.015625f).substr(0, 8));
-    Text(29, 5, "x' = " + std::to_string(marker_x * 0.03125f).substr(0, 8));
-    Text(27, 35, "y(1) = " + std::to_string(CurveY(marker_x) * 0.5f).substr(0, 8));
-    Text(30, 2, "Index =" + std::to_string(marker_x) + "  ");
-  }
-
-  PlotScreen() {
-    Fill({0, 0, kW, 1}, 1), Fill({0, 408, kW, 1}, 1);
-    Fill({0, 410, kW, 1}, 1), Fill({0, 479, kW, 1}, 1), Fill({0, 410, 1, 70}, 1), Fill({639, 410, 1, 70}, 1);
-    for (int x = 1; x < 638; ++x)
-      if ((x / 4) % 2 == 0) Set(x, 300);
-    for (int y = 1; y < 407; ++y)
-      if ((y / 4) % 2 == 0) Set(100, y);
-    for (int d = 0; d <= 6; ++d) Fill({637 - d, 300 - d, 1, 2 * d + 1}, 1);
-    for (int d = 0; d <= 6; ++d) Fill({100 - d, 1 + d, 2 * d + 1, 1}, 1);
-    for (int x = 40; x < 620; x += 4) Line(x, CurveY(x), x + 4, CurveY(x + 4));
-    Line(1, 50, 637, 380);
-    Text(25, 68, "False axes");
-    Text(27, 2, "Axes\x10 x:x");
-    Text(27, 19, "y:y");
-    Text(30, 19, "x':x");
-    Readout();
-    Marker(1);
-  }
-
+// The graphics screens the demonstration plot presents: its first picture, then one after
+// each of 20 Right keys of the graph cursor, with the rectangle the console reported.
+struct Shot {
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> text;
+  std::array<std::array<uint8_t, 3>, 2> palette{};
+  PixelRect changed;
   GraphicsFrame Frame() const {
     GraphicsFrame f;
     f.pixels = pixels.data();
     f.text = text.data();
-    f.palette = {{{0, 162, 0}, {255, 255, 255}}};
+    f.palette = palette;
     return f;
   }
+};
 
-  // One Right of the cursor: the marker off, four pixels on, the readout rewritten. The
-  // changed rectangle is what a console would report: everything touched.
-  PixelRect CursorStep() {
-    step = step == 1 ? -1 : 1;  // to and fro, so that every step is alike
-    PixelRect before = MarkerRect();
-    Marker(0);
-    marker_x += 4 * step;
-    Marker(1);
-    Readout();
-    return UnionRect(UnionRect(before, MarkerRect()), {8, 416, 472, 64});
+class Recorder : public HeadlessBackend {
+ public:
+  std::vector<Shot> shots;
+  void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override {
+    HeadlessBackend::PresentGraphics(frame, changed);
+    Shot shot;
+    shot.pixels.assign(frame.pixels, frame.pixels + kW * kH);
+    shot.text.assign(frame.text, frame.text + 80 * GraphicsFrame::kTextRows);
+    shot.palette = frame.palette;
+    shot.changed = changed;
+    shots.push_back(std::move(shot));
   }
 };
+
+const std::vector<Shot>& PlotShots() {
+  static const std::vector<Shot> shots = [] {
+    Recorder recorder;
+    recorder.Type("yn");
+    for (int i = 0; i < 20; ++i) recorder.Type("{Right}");
+    Console console(recorder);
+    auto session = std::make_unique<Session>();
+    try {
+      graph::RunDemoPlot(*session, console);
+    } catch (const KeysExhausted&) {
+    }
+    return recorder.shots;
+  }();
+  return shots;
+}
 
 struct Mode {
   GraphicsKind kind;
@@ -133,28 +89,38 @@ GraphicsPresenter Presenter(const Mode& m) {
 }
 
 void BM_FullFrame(benchmark::State& state, Mode mode) {
-  PlotScreen screen;
+  const std::vector<Shot>& shots = PlotShots();
+  if (shots.empty()) return state.SkipWithError("the plot presented nothing");
   GraphicsPresenter p = Presenter(mode);
   size_t bytes = 0;
   for (auto _ : state) {
     p.Forget();
-    bytes = p.Present(screen.Frame(), {0, 0, kW, kH}).size();
+    bytes = p.Present(shots[0].Frame(), shots[0].changed).size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["picture_w"] = p.layout().kind == GraphicsKind::kBraille ? p.layout().columns * 2 : p.layout().width;
 }
 
+// Steps of the cursor to and fro along the recorded shots, each from the one shown before.
 void BM_CursorStep(benchmark::State& state, Mode mode) {
-  PlotScreen screen;
+  const std::vector<Shot>& shots = PlotShots();
+  if (shots.size() < 2) return state.SkipWithError("the plot presented no cursor step");
   GraphicsPresenter p = Presenter(mode);
-  p.Present(screen.Frame(), {0, 0, kW, kH});
-  size_t bytes = 0, most = 0;
+  p.Present(shots[0].Frame(), shots[0].changed);
+  size_t at = 0, total = 0, most = 0, steps = 0;
+  int direction = 1;
   for (auto _ : state) {
-    PixelRect changed = screen.CursorStep();
-    bytes = p.Present(screen.Frame(), changed).size();
+    if (at + direction >= shots.size() || (direction < 0 && at == 0)) direction = -direction;
+    size_t from = at;
+    at += direction;
+    // Going back, the change is the one recorded for the step forward.
+    PixelRect changed = direction > 0 ? shots[at].changed : shots[from].changed;
+    size_t bytes = p.Present(shots[at].Frame(), changed).size();
+    total += bytes;
     most = std::max(most, bytes);
+    ++steps;
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["mean_bytes"] = static_cast<double>(total) / static_cast<double>(std::max<size_t>(steps, 1));
   state.counters["most_bytes"] = static_cast<double>(most);
 }
 
@@ -181,10 +147,10 @@ BENCHMARK_CAPTURE(BM_CursorStep, braille_200x59, kBrailleBig)->Unit(benchmark::k
 
 // The encoders alone on the plot's 640 x 480 bitmap.
 void BM_SixelEncode_Ours(benchmark::State& state) {
-  PlotScreen screen;
+  const Shot& plot = PlotShots().at(0);
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string s = EncodeSixel(screen.pixels.data(), kW, kH, screen.Frame().palette);
+    std::string s = EncodeSixel(plot.pixels.data(), kW, kH, plot.palette);
     bytes = s.size();
     benchmark::DoNotOptimize(s);
   }
@@ -199,8 +165,8 @@ int CountBytes(char* data, int size, void* priv) {
 }
 
 void BM_SixelEncode_Libsixel(benchmark::State& state, int policy) {
-  PlotScreen screen;
-  auto palette = screen.Frame().palette;
+  const Shot& plot = PlotShots().at(0);
+  auto palette = plot.palette;
   unsigned char colours[6];
   for (int i = 0; i < 6; ++i) colours[i] = palette[i / 3][i % 3];
   std::string out;
@@ -215,7 +181,8 @@ void BM_SixelEncode_Libsixel(benchmark::State& state, int policy) {
   size_t bytes = 0;
   for (auto _ : state) {
     out.clear();
-    sixel_encode(screen.pixels.data(), kW, kH, 1, dither, output);
+    std::vector<uint8_t> pixels = plot.pixels;  // libsixel takes them as writable
+    sixel_encode(pixels.data(), kW, kH, 1, dither, output);
     bytes = out.size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);

@@ -24,7 +24,7 @@ std::string CompressedRgb(const uint8_t* bits, size_t count, const Palette2& pal
   std::string packed(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
                 reinterpret_cast<const Bytef*>(rgb.data()), static_cast<uLong>(rgb.size()),
-                Z_BEST_SPEED) != Z_OK)
+                Z_DEFAULT_COMPRESSION) != Z_OK)
     return "";
   packed.resize(size);
   return packed;
