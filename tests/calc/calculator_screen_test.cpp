@@ -204,9 +204,13 @@ TEST_F(CalculatorTest, SyntaxErrorStoresNothingAndEditsAgain) {
   EXPECT_EQ(Text(20, 3, 10), "Enter/Edit");
 }
 
-TEST_F(CalculatorTest, RefusedExpressionKeepsTheMessageWindowOnRows20To24) {
-  EXPECT_TRUE(Run(Evaluate("12+3") + "x"));
-  EXPECT_EQ(console.WindowTop(), 1);  // the key legend of the editing step
+TEST_F(CalculatorTest, RefusedExpressionComesBackForEditing) {
+  std::string message;
+  backend.Type(Evaluate("12+3"));
+  backend.At([&] { message = Text(22, 16, 50); });
+  EXPECT_TRUE(Run("x"));
+  EXPECT_EQ(message, "Operator missing between numbers; edit expression ");
+  EXPECT_EQ(Text(20, 3, 10), "Enter/Edit");
   EXPECT_EQ(session.calc.expression, "12+3");
   EXPECT_EQ(Text(21, 14, 4), "12+3");
   EXPECT_EQ(Beeps(), 2);
