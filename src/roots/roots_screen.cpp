@@ -144,8 +144,10 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
 
 void RunRoots(Session& session, Console& console, int fg, int bg, uint8_t fill) {
   const StatusStyle style{fg, bg, fill};
-  session.faults.Clear();  // armed once for the whole visit
   for (;;) {
+    // Cleared for every problem, not once a visit: a failed file step in the Global values
+    // screen leaves its code behind, and it must not be reported for these roots.
+    session.faults.Clear();
     switch (simul::RunSubmenu(session, console, "PROGRAM ROOTS", " *** SubMenu ROOTS *** ",
                               kHelpTopic, style)) {
       case simul::MenuChoice::kLeave:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "help/help_test_support.h"
 #include "simul/solver_fixture.h"
 
 namespace tarnex {
@@ -138,6 +139,22 @@ TEST_F(RootsScreenTest, ZeroLeadingCoefficientIsReportedAndNothingStored) {
   EXPECT_FALSE(Run(""));
   EXPECT_EQ(session.global.Slot(11), (calc::Complex{11, 1}));
   EXPECT_EQ(session.global.program_source, "");
+}
+
+TEST_F(RootsScreenTest, AFailedLoadInTheGlobalValuesIsNotReportedForTheNextRoots) {
+  testing::ScratchDir scratch;  // no GLOBAL1 here
+  backend.Type("gl{F1}");
+  When([&] { EXPECT_EQ(Text(23, 30, 10), "Error  53 "); });
+  backend.Type("x{Esc}");
+  backend.Type("r21{Enter}-3{Enter}2{Enter}y");
+  backend.Idle(2);
+  When([&] {
+    EXPECT_TRUE(StatusShows(" Press 'Print Screen' key to print results...any key to continue "));
+    EXPECT_EQ(Text(23, 30, 10), std::string(10, ' '));
+  });
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(session.global.Slot(12), (calc::Complex{2, 0}));
+  EXPECT_EQ(session.global.program_source, "ROOTS");
 }
 
 }  // namespace
