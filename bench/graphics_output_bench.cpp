@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,7 +98,8 @@ void BM_FullFrame(benchmark::State& state, Mode mode) {
     bytes = p.Present(shots[0].Frame(), shots[0].changed).size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["picture_w"] = p.layout().kind == GraphicsKind::kBraille ? p.layout().columns * 2 : p.layout().width;
+  state.counters["picture_w"] =
+      p.layout().kind == GraphicsKind::kBraille ? p.layout().columns * 2 : p.layout().width;
 }
 
 // Steps of the cursor to and fro along the recorded shots, each from the one shown before.
@@ -120,7 +121,8 @@ void BM_CursorStep(benchmark::State& state, Mode mode) {
     most = std::max(most, bytes);
     ++steps;
   }
-  state.counters["mean_bytes"] = static_cast<double>(total) / static_cast<double>(std::max<size_t>(steps, 1));
+  state.counters["mean_bytes"] =
+      static_cast<double>(total) / static_cast<double>(std::max<size_t>(steps, 1));
   state.counters["most_bytes"] = static_cast<double>(most);
 }
 
@@ -189,8 +191,10 @@ void BM_SixelEncode_Libsixel(benchmark::State& state, int policy) {
   sixel_dither_unref(dither);
   sixel_output_unref(output);
 }
-BENCHMARK_CAPTURE(BM_SixelEncode_Libsixel, fast, SIXEL_ENCODEPOLICY_FAST)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SixelEncode_Libsixel, size, SIXEL_ENCODEPOLICY_SIZE)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SixelEncode_Libsixel, fast, SIXEL_ENCODEPOLICY_FAST)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SixelEncode_Libsixel, size, SIXEL_ENCODEPOLICY_SIZE)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(Sixel, PaintsEveryPixelOfItsRowsAndNothingBelow) {
     const int width = 37;
     std::vector<uint8_t> bits(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) bits[static_cast<size_t>(y) * width + x] = (x * 7 + y * 3) % 5 == 0 || x > 30;
+      for (int x = 0; x < width; ++x)
+        bits[static_cast<size_t>(y) * width + x] = (x * 7 + y * 3) % 5 == 0 || x > 30;
     Painted p = DecodeSixel(EncodeSixel(bits.data(), width, height, kPalette));
     ASSERT_EQ(p.width, width);
     ASSERT_EQ(p.height, height);
@@ -112,7 +113,8 @@ TEST(Sixel, RunsKeepAnEmptyScreenSmall) {
 }
 
 TEST(FrameScale, AxisMapsCoverTheSourceInOrder) {
-  for (auto [source, target] : {std::pair{640, 160}, {640, 413}, {480, 312}, {640, 640}, {640, 1000}}) {
+  for (auto [source, target] :
+       {std::pair{640, 160}, {640, 413}, {480, 312}, {640, 640}, {640, 1000}}) {
     AxisMap m = MapAxis(source, target);
     ASSERT_EQ(m.size(), target);
     EXPECT_EQ(m.first[0], 0);
@@ -132,7 +134,7 @@ TEST(FrameScale, AxisMapsCoverTheSourceInOrder) {
 TEST(FrameScale, ThinLinesSurviveShrinkingAndSpansFindTheirPixels) {
   Screen s;
   for (int x = 0; x < kW; ++x) s.Set(x, 201);  // one-pixel line
-  s.Set(333, 7);                                 // a single dot
+  s.Set(333, 7);                               // a single dot
   FrameScale scale = MakeFrameScale(160, 96);
   std::vector<uint8_t> out = SampleFrame(s.pixels.data(), scale, {0, 0, 160, 96});
   int dot_rows = 0;
@@ -150,14 +152,16 @@ TEST(FrameScale, ThinLinesSurviveShrinkingAndSpansFindTheirPixels) {
   std::vector<uint8_t> part = SampleFrame(s.pixels.data(), scale, {80, 1, 10, 3});
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 10; ++x)
-      EXPECT_EQ(part[static_cast<size_t>(y) * 10 + x], out[static_cast<size_t>(y + 1) * 160 + 80 + x]);
+      EXPECT_EQ(part[static_cast<size_t>(y) * 10 + x],
+                out[static_cast<size_t>(y + 1) * 160 + 80 + x]);
 }
 
 TEST(FrameScale, DifferingRectsSeparateDistantChanges) {
   Screen a, b;
   b.Set(100, 100), b.Set(105, 110);  // one marker-sized change
   b.Set(20, 450), b.Set(400, 460);   // two far apart in the readout
-  std::vector<PixelRect> rects = DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, kW, kH}, 16);
+  std::vector<PixelRect> rects =
+      DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, kW, kH}, 16);
   ASSERT_EQ(rects.size(), 3u);
   EXPECT_EQ(rects[0].x, 100);
   EXPECT_EQ(rects[0].y, 100);
@@ -205,8 +209,10 @@ KittyMessage SplitKitty(const std::string& s) {
   while ((at = s.find("\x1b_G", at)) != std::string::npos) {
     size_t semi = s.find(';', at), end = s.find("\x1b\\", at);
     std::string keys = s.substr(at + 3, semi - at - 3);
-    if (m.chunks++ == 0) m.keys = keys;
-    else EXPECT_EQ(keys.substr(0, 4), "q=2,");
+    if (m.chunks++ == 0)
+      m.keys = keys;
+    else
+      EXPECT_EQ(keys.substr(0, 4), "q=2,");
     EXPECT_LE(end - semi - 1, 4096u);
     m.payload += s.substr(semi + 1, end - semi - 1);
     at = end;
@@ -252,9 +258,9 @@ TEST(Kitty, Base64OfEveryTailLength) {
 TEST(Braille, ADotWhereAnyPixelOfItsAreaIsSet) {
   Screen s;
   // 80 x 24 cells of 2 x 4 dots: a dot covers 4 x 5 pixels.
-  s.Set(0, 0);        // cell (0,0), dot (0,0)
-  s.Set(7, 19);       // cell (0,0), dot (1,3)
-  s.Set(639, 479);    // the last dot of the last cell
+  s.Set(0, 0);      // cell (0,0), dot (0,0)
+  s.Set(7, 19);     // cell (0,0), dot (1,3)
+  s.Set(639, 479);  // the last dot of the last cell
   BrailleGrid g = BrailleCells(s.Frame(), 80, 24);
   EXPECT_EQ(g.at(0, 0), char32_t{0x2800 + 0x01 + 0x80});
   EXPECT_EQ(g.at(23, 79), char32_t{0x2800 + 0x80});
@@ -295,7 +301,7 @@ TEST(Braille, TextIsDrawnAsCharactersOverTheDots) {
 TEST(Braille, TextDrawnOverOrClearedShowsWhatIsThereNow) {
   Screen s;
   s.Write(10, 20, "AB");
-  s.Fill({19 * 8, 9 * 16, 8, 16}, 0);  // "A" cleared, its code left behind
+  s.Fill({19 * 8, 9 * 16, 8, 16}, 0);         // "A" cleared, its code left behind
   s.Fill({20 * 8 + 2, 9 * 16 + 2, 3, 3}, 1);  // a blot over "B"
   s.Write(12, 20, "C");
   BrailleGrid g = BrailleCells(s.Frame(), 80, 30);  // one grid row a text row

@@ -24,7 +24,7 @@ TerminalReplies Replies(const std::string& bytes) {
 TEST(GraphicsKind, ChosenFromTheAnswers) {
   struct Case {
     std::string answers;
-    bool tmux;
+    bool multiplexer;
     GraphicsKind kind;
   };
   const std::vector<Case> cases = {
@@ -34,12 +34,12 @@ TEST(GraphicsKind, ChosenFromTheAnswers) {
       {"\x1b[?63;1;2;4;6;9;15;22c", false, GraphicsKind::kSixel},
       {"\x1b[?62;1;2;6;9;15;22c", false, GraphicsKind::kBraille},
       {"\x1b[?4;2c", false, GraphicsKind::kBraille},  // 4 as the class is no sixel
-      {"\x1b[?62;4c", true, GraphicsKind::kBraille},  // tmux passes no pixels on
+      {"\x1b[?62;4c", true, GraphicsKind::kBraille},  // tmux or screen: no pixels passed on
       {"", false, GraphicsKind::kBraille},            // no answer at all
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ChooseGraphicsKind(Replies(c.answers), c.tmux), c.kind) << c.answers.substr(1);
-  // The kitty question is not asked inside tmux, which would show it as a title.
+    EXPECT_EQ(ChooseGraphicsKind(Replies(c.answers), c.multiplexer), c.kind) << c.answers.substr(1);
+  // The kitty question is not asked inside tmux or screen, which would show it as a title.
   EXPECT_EQ(GraphicsQueries(false).size(), GraphicsQueries(true).size() + 1);
 }
 
@@ -68,7 +68,8 @@ TEST(GraphicsLayout, PicturesStayClearOfTheBottomRowAndInside) {
   };
   for (const Case& c : cases) {
     GraphicsLayout l = ChooseLayout(c.kind, c.columns, c.rows, c.cell);
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.columns << "x" << c.rows);
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.kind) << " " << c.columns << "x" << c.rows);
     EXPECT_GE(l.left, 0);
     EXPECT_LE(l.left + l.columns, c.columns);
     EXPECT_EQ(l.top, 0);

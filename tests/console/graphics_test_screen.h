@@ -30,7 +30,8 @@ struct TestScreen {
       text[static_cast<size_t>(row - 1) * 80 + c] = code;
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
-          pixels[static_cast<size_t>((row - 1) * 16 + y) * kW + c * 8 + x] = (kFont8x16[code][y] >> (7 - x)) & 1;
+          pixels[static_cast<size_t>((row - 1) * 16 + y) * kW + c * 8 + x] =
+              (kFont8x16[code][y] >> (7 - x)) & 1;
     }
   }
   GraphicsFrame Frame() const {

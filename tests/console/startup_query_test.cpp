@@ -33,7 +33,9 @@ TEST(ReplyCollector, SortsRepliesFromTypedKeysInAnyChunks) {
       {kKittyOk + kDa1, {kKittyOk, kDa1}, "", true},
       {kDa1, {kDa1}, "", true},
       // Keys typed before, between and after the answers stay in order for the decoder.
-      {"a\x1b[A" + kKittyOk + "\x1b[15~" + kDa1 + "\x1bx", {kKittyOk, kDa1}, "a\x1b[A\x1b[15~\x1bx",
+      {"a\x1b[A" + kKittyOk + "\x1b[15~" + kDa1 + "\x1bx",
+       {kKittyOk, kDa1},
+       "a\x1b[A\x1b[15~\x1bx",
        true},
       // Window reports and a kitty keyboard answer are replies; a CSI u key is not.
       {"\x1b[4;480;640t\x1b[6;16;8t\x1b[?1u\x1b[97;5u" + kDa1,
@@ -41,8 +43,10 @@ TEST(ReplyCollector, SortsRepliesFromTypedKeysInAnyChunks) {
        "\x1b[97;5u",
        true},
       // OSC ended by BEL; a secondary DA answer does not end the wait.
-      {"\x1b]11;rgb:0000/0000/0000\x07\x1b[>41;380;0c", {"\x1b]11;rgb:0000/0000/0000\x07", "\x1b[>41;380;0c"},
-       "", false},
+      {"\x1b]11;rgb:0000/0000/0000\x07\x1b[>41;380;0c",
+       {"\x1b]11;rgb:0000/0000/0000\x07", "\x1b[>41;380;0c"},
+       "",
+       false},
       // An unfinished sequence at the end is handed on as typed.
       {"\x1b_Gi=31;OK", {}, "\x1b_Gi=31;OK", false},
       {"x\x1b", {}, "x\x1b", false},
@@ -108,7 +112,8 @@ TEST(QueryTerminal, SendsTheQueriesThenAttributesAndStopsAtTheAnswer) {
   FakeTerminal t;
   t.Answer("q" + kKittyOk + kDa1);
   int64_t start = NowMs();
-  TerminalReplies r = QueryTerminal(t.to_program[0], t.from_program[1], {"\x1b[16t", "\x1b[?u"}, 5000);
+  TerminalReplies r =
+      QueryTerminal(t.to_program[0], t.from_program[1], {"\x1b[16t", "\x1b[?u"}, 5000);
   EXPECT_LT(NowMs() - start, 2000);
   EXPECT_EQ(t.Sent(), "\x1b[16t\x1b[?u\x1b[c");
   EXPECT_TRUE(r.answered);

@@ -58,7 +58,8 @@ void DrawReadout(Picture& p, int x) {
     int left = 8 + 8 * static_cast<int>(i);
     p.text[29 * 80 + 1 + i] = code;
     for (int r = 0; r < 16; ++r)
-      for (int c = 0; c < 8; ++c) p.pixels[(464 + r) * kW + left + c] = (tarnex::kFont8x16[code][r] >> (7 - c)) & 1;
+      for (int c = 0; c < 8; ++c)
+        p.pixels[(464 + r) * kW + left + c] = (tarnex::kFont8x16[code][r] >> (7 - c)) & 1;
   }
 }
 
@@ -84,7 +85,7 @@ int main() {
     if (key->ch == 'q' || key->ch == 27) break;
     int step = key->extended() && key->scan == kScanLeft    ? -8
                : key->extended() && key->scan == kScanRight ? 8
-                                                           : 0;
+                                                            : 0;
     if (step == 0 || x + step < 40 || x + step > kW - 40) continue;
     picture.Fill(MarkerAt(x), 0);
     x += step;

@@ -20,8 +20,8 @@ constexpr uint8_t kDotBits[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0
 // or cleared since its character was written shows what is there now.
 bool ShowsGlyph(const uint8_t* pixels, int row, int column, uint8_t code) {
   for (int r = 0; r < kCellHeight; ++r) {
-    const uint8_t* p = pixels + static_cast<size_t>(row * kCellHeight + r) * GraphicsFrame::kWidth +
-                       column * 8;
+    const uint8_t* p =
+        pixels + static_cast<size_t>(row * kCellHeight + r) * GraphicsFrame::kWidth + column * 8;
     uint8_t bits = 0;
     for (int c = 0; c < 8; ++c) bits = static_cast<uint8_t>(bits << 1 | (p[c] & 1));
     if (bits != kFont8x16[code][r]) return false;
@@ -70,15 +70,18 @@ BrailleGrid BrailleCells(const GraphicsFrame& frame, int columns, int rows) {
   if (grid.cells.empty() || frame.pixels == nullptr) return grid;
   // Text that still shows is drawn as characters; its pixels make no dots.
   std::vector<uint8_t> text(static_cast<size_t>(kColumns) * kTextRows, 0);
-  std::vector<uint8_t> pixels(frame.pixels, frame.pixels + static_cast<size_t>(GraphicsFrame::kWidth) *
-                                                              GraphicsFrame::kHeight);
+  std::vector<uint8_t> pixels(
+      frame.pixels,
+      frame.pixels + static_cast<size_t>(GraphicsFrame::kWidth) * GraphicsFrame::kHeight);
   for (int r = 0; frame.text && r < kTextRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       uint8_t code = frame.text[static_cast<size_t>(r) * kColumns + c];
       if (code == 0 || !ShowsGlyph(frame.pixels, r, c, code)) continue;
       text[static_cast<size_t>(r) * kColumns + c] = code;
       for (int y = 0; y < kCellHeight; ++y)
-        std::fill_n(pixels.begin() + static_cast<ptrdiff_t>((r * kCellHeight + y) * GraphicsFrame::kWidth + c * 8), 8, 0);
+        std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(
+                                         (r * kCellHeight + y) * GraphicsFrame::kWidth + c * 8),
+                    8, 0);
     }
   const int dots_x = grid.columns * 2, dots_y = grid.rows * 4;
   FrameScale scale = MakeFrameScale(dots_x, dots_y);

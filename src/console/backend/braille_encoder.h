@@ -15,7 +15,9 @@ struct BrailleGrid {
   int columns = 0;
   int rows = 0;
   std::vector<char32_t> cells;  // row by row
-  char32_t at(int row, int column) const { return cells[static_cast<size_t>(row) * columns + column]; }
+  char32_t at(int row, int column) const {
+    return cells[static_cast<size_t>(row) * columns + column];
+  }
 };
 
 // The grid row each of the 30 text rows of the screen is drawn on, -1 for rows without

@@ -102,7 +102,8 @@ std::vector<PixelRect> DifferingRects(const uint8_t* a, const uint8_t* b, PixelR
         if (a[at + x] != b[at + x]) column_differs[x] = true;
     }
     for (Span cols : Runs(column_differs, gap))
-      rects.push_back({within.x + cols.lo, within.y + band.lo, cols.hi - cols.lo, band.hi - band.lo});
+      rects.push_back(
+          {within.x + cols.lo, within.y + band.lo, cols.hi - cols.lo, band.hi - band.lo});
   }
   return rects;
 }

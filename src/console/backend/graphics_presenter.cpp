@@ -47,18 +47,19 @@ std::string AnsiSgr(int ansi, bool background) {
 
 }  // namespace
 
-std::vector<std::string> GraphicsQueries(bool inside_tmux) {
+std::vector<std::string> GraphicsQueries(bool inside_multiplexer) {
   std::vector<std::string> queries = {
       "\x1b[14t",  // text area in pixels
       "\x1b[16t",  // character cell in pixels
   };
   // kitty graphics: "OK" if it draws them.
-  if (!inside_tmux) queries.insert(queries.begin(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
+  if (!inside_multiplexer)
+    queries.insert(queries.begin(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
   return queries;
 }
 
-GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_tmux) {
-  if (inside_tmux) return GraphicsKind::kBraille;
+GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_multiplexer) {
+  if (inside_multiplexer) return GraphicsKind::kBraille;
   if (auto kitty = FindStringReply(replies, '_', "Gi=31")) {
     size_t semicolon = kitty->find(';');
     if (semicolon != std::string::npos && kitty->compare(semicolon + 1, 2, "OK") == 0)
@@ -73,8 +74,8 @@ GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_tmux
 }
 
 CellPixels CellPixelsFrom(const TerminalReplies& replies, int columns, int rows) {
-  if (auto cell = FindCsiReply(replies, 0, 't', 6); cell && cell->size() >= 3 &&
-                                                    (*cell)[1] > 0 && (*cell)[2] > 0)
+  if (auto cell = FindCsiReply(replies, 0, 't', 6);
+      cell && cell->size() >= 3 && (*cell)[1] > 0 && (*cell)[2] > 0)
     return {(*cell)[2], (*cell)[1]};
   if (auto area = FindCsiReply(replies, 0, 't', 4); area && area->size() >= 3 && columns > 0 &&
                                                     rows > 0 && (*area)[1] >= rows &&

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace tarnex {
 namespace {
 
@@ -79,21 +78,19 @@ std::string Base64(const std::string& bytes) {
 std::string KittyTransmit(const uint8_t* bits, int width, int height, const Palette2& palette,
                           int id) {
   if (width <= 0 || height <= 0) return "";
-  std::string keys = "a=T,q=2,f=24,o=z,C=1,i=" + std::to_string(id) + ",p=1,s=" +
-                     std::to_string(width) + ",v=" + std::to_string(height);
+  std::string keys = "a=T,q=2,f=24,o=z,C=1,i=" + std::to_string(id) +
+                     ",p=1,s=" + std::to_string(width) + ",v=" + std::to_string(height);
   return Command(keys, CompressedRgb(bits, static_cast<size_t>(width) * height, palette));
 }
 
 std::string KittyPatch(const uint8_t* bits, PixelRect area, const Palette2& palette, int id) {
   if (area.empty()) return "";
-  std::string keys = "a=f,q=2,f=24,o=z,r=1,X=1,i=" + std::to_string(id) + ",x=" +
-                     std::to_string(area.x) + ",y=" + std::to_string(area.y) + ",s=" +
-                     std::to_string(area.width) + ",v=" + std::to_string(area.height);
+  std::string keys = "a=f,q=2,f=24,o=z,r=1,X=1,i=" + std::to_string(id) +
+                     ",x=" + std::to_string(area.x) + ",y=" + std::to_string(area.y) +
+                     ",s=" + std::to_string(area.width) + ",v=" + std::to_string(area.height);
   return Command(keys, CompressedRgb(bits, static_cast<size_t>(area.width) * area.height, palette));
 }
 
-std::string KittyDelete(int id) {
-  return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\";
-}
+std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }
 
 }  // namespace tarnex

@@ -28,7 +28,8 @@ int64_t NowMs() {
 
 // The parameters of a CSI sequence ("Esc[?62;4c" gives {62, 4}), or nothing when it does not
 // have this marker and final byte.
-std::optional<std::vector<int>> CsiParameters(const std::string& seq, char marker, char final_byte) {
+std::optional<std::vector<int>> CsiParameters(const std::string& seq, char marker,
+                                              char final_byte) {
   if (seq.size() < 3 || seq[0] != kEsc || seq[1] != '[' || seq.back() != final_byte)
     return std::nullopt;
   size_t pos = 2;

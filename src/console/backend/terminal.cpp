@@ -41,11 +41,14 @@ constexpr size_t kReadChunk = 4096;
 // Only for a terminal that answers nothing, not even the device attributes that end the wait.
 constexpr int kQueryTimeoutMs = 1000;
 
-bool InsideTmux() { return std::getenv("TMUX") != nullptr; }
+// tmux and GNU screen: terminals inside a terminal.
+bool InsideMultiplexer() {
+  return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+}
 
 // Asked once at start-up; the answers are kept in `replies_` (see startup_query.h).
 std::vector<std::string> StartupQueries() {
-  std::vector<std::string> queries = GraphicsQueries(InsideTmux());  // how to draw graphics
+  std::vector<std::string> queries = GraphicsQueries(InsideMultiplexer());  // how to draw graphics
   return queries;
 }
 
@@ -257,7 +260,7 @@ bool TerminalBackend::Open(std::string* error) {
   replies_ = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, StartupQueries(), kQueryTimeoutMs);
   decoder_.Feed(replies_.typed);
   last_input_ms_ = MonotonicNowMs();
-  graphics_kind_ = ChooseGraphicsKind(replies_, InsideTmux());
+  graphics_kind_ = ChooseGraphicsKind(replies_, InsideMultiplexer());
   startup_cell_ = CellPixelsFrom(replies_, COLS, LINES);
 
   open_ = true;
