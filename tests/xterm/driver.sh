@@ -5,6 +5,7 @@
 #   xt_start PROGRAM [XTERM OPTIONS...]  a display, and an 80x25 xterm running PROGRAM
 #   xt_keys KEY...                 xdotool key names, typed into the xterm
 #   xt_shot                        a screenshot of the display into $XT_SHOT
+#   xt_wait SECONDS WHAT CMD...    takes shots until CMD succeeds on one; fails naming WHAT
 #   xt_pixel X Y                   the colour there in the last shot, as "R,G,B"
 #   xt_box                         the bounding box of everything not black: "W H X Y"
 #   xt_window                      the xterm window's size: "W H"
@@ -64,6 +65,18 @@ xt_keys() {
 }
 
 xt_shot() { import -window root "$XT_SHOT" || fail "no screenshot"; }
+
+xt_wait() {
+  local seconds=$1 what=$2
+  shift 2
+  local end=$((SECONDS + seconds))
+  while :; do
+    xt_shot
+    "$@" && return 0
+    [ "$SECONDS" -ge "$end" ] && fail "$what did not come within $seconds s"
+    sleep 0.3
+  done
+}
 
 xt_pixel() {
   convert "$XT_SHOT" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
