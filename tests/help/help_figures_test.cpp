@@ -1,0 +1,253 @@
+// The worked numbers of the help texts, as the programs show them: a program change that
+// makes a worked example wrong fails here, and so does a text edit that drops its number.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/calc_fixture.h"
+#include "calc/register_display.h"
+#include "console/number_text.h"
+#include "help/help_test_support.h"
+#include "rlc/rlc_loop.h"
+#include "rlc/rlc_screen.h"
+
+namespace tarnex {
+namespace {
+
+// The lines of a topic source as the viewer shows them (colour switches removed).
+std::vector<std::string> TopicLines(const std::string& base, int topic) {
+  char name[8];
+  std::snprintf(name, sizeof name, "%02d.txt", topic);
+  std::ifstream in(testing::RepositoryDir() / "help" / "text" / base / name);
+  EXPECT_TRUE(in) << base << " topic " << topic;
+  std::vector<std::string> lines;
+  static const std::regex kSwitch("~[0-3]");
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(std::regex_replace(line, kSwitch, ""));
+  return lines;
+}
+
+// Whether one line of the topic holds `first` and, somewhere after it, `then`.
+bool SaysOnOneLine(const std::vector<std::string>& lines, const std::string& first,
+                   const std::string& then) {
+  for (const std::string& line : lines) {
+    size_t at = line.find(first);
+    if (at != std::string::npos && line.find(then, at + first.size()) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t start = s.find_first_not_of(' ');
+  return start == std::string::npos ? "" : s.substr(start);
+}
+
+class HelpFiguresTest : public calc::CalcFixture {
+ protected:
+  // One of the four values of a register row as shown: 0 real, 1 imaginary, 2 magnitude,
+  // 3 angle.
+  std::string Shown(int n, int part) const {
+    const int column[] = {16, 31, 46, 61}, width[] = {15, 13, 15, 13};
+    return Trim(Text(calc::RegisterRow(n), column[part], width[part]));
+  }
+  std::string Row(int n) const {
+    return Shown(n, 0) + " " + Shown(n, 1) + " " + Shown(n, 2) + " " + Shown(n, 3);
+  }
+  // Register entry over whatever the fields offer; the symbol is kept.
+  static std::string Set(int n, const std::string& re, const std::string& im) {
+    return "e" + std::to_string(n) + "{Left}{Enter}{Ctrl+Backspace}" + re +
+           "{Enter}{Ctrl+Backspace}" + im + "{Enter}{Enter}";
+  }
+  static std::string Polar(int n, const std::string& magnitude, const std::string& angle) {
+    return "e" + std::to_string(n) + "{Right}{Enter}{Ctrl+Backspace}" + magnitude +
+           "{Enter}{Ctrl+Backspace}" + angle + "{Enter}{Enter}";
+  }
+  // The next expression while the line is still open after the one before.
+  static std::string Again(const std::string& expression) {
+    return "{Ctrl+Backspace}" + expression + "{Enter}";
+  }
+};
+
+TEST_F(HelpFiguresTest, FirstCalculationAndTwoImpedancesInParallel) {
+  ASSERT_TRUE(Run(Set(1, "3", "4") + Evaluate("R1") + "{Enter}"));
+  EXPECT_EQ(Row(1), "3 4 5 53.1301");
+  EXPECT_EQ(Row(9), ".12 -.16 .2 -53.1301");
+  auto first = TopicLines("THELP32", 1);
+  EXPECT_TRUE(SaysOnOneLine(first, "3 and 4, magnitude 5", "angle 53.1301"));
+  EXPECT_TRUE(SaysOnOneLine(first, ".12 and -.16, magnitude .2", "angle -53.1301"));
+
+  ASSERT_TRUE(Run(Set(2, "0", "-5") + Evaluate("1*2/(1+2)") + "{Enter}"));
+  EXPECT_EQ(Row(9), "7.5 -2.5 7.905694 -18.43495");
+  EXPECT_TRUE(SaysOnOneLine(TopicLines("THELP32", 2), "REAL 7.5     IMAGINARY -2.5",
+                            "MAGNITUDE 7.905694   ANGLE -18.43495"));
+}
+
+// The precedence table and the chains of - and /, with Reg# 1 = 8, 2 = 2, 3 = 3, 4 = 1.
+TEST_F(HelpFiguresTest, ExpressionLanguageExamples) {
+  ASSERT_TRUE(Run(Set(1, "8", "") + Set(2, "2", "") + Set(3, "3", "") + Set(4, "1", "")));
+  struct Case {
+    const char* expression;
+    const char* shown;
+    const char* text_before;  // the help's words up to the value
+  };
+  const Case cases[] = {
+      {"1+2", "10", "1+2      = "},
+      {"1+2*3", "14", "1+2*3    = "},
+      {"(1+2)*3", "30", "(1+2)*3 = "},
+      {"1/2*2", "2", "1/2*2    = 8/(2*2) = "},
+      {"(1/2)*2", "8", "textbook (8/2)*2 = "},
+      {"1-2+3", "3", "1-2+3    = 8-(2+3) = "},
+      {"(1-2)+3", "9", "textbook (8-2)+3 = "},
+      {"2*3/1", "6/8", "2*3/1    = "},
+      {"S(2+3)", "8.715574E-02", "S(2+3) = sin 5° = "},
+      {"R(1+2)", ".1", "R(1+2)   = "},
+      {"1-2-3-4", "4", "1-2-3-4 gives (8-2)-(3-1) = "},
+      {"1+2-3-4", "8", "1+2-3-4 gives "},
+      {"1/2/4/3", "12", "1/2/4/3 gives "},
+      {"((1-2)-3)-4", "2", "((1-2)-3)-4 = "},
+      {"(1*2-3)-4", "12", "(1*2-3)-4 = "},
+  };
+  auto topic = TopicLines("THELP32", 5);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run(Evaluate(c.expression) + "{Enter}")) << c.expression;
+    std::string shown = Shown(9, 0);
+    // 2*3/1 is quoted as a fraction first, then its value.
+    std::string value = std::string(c.shown) == "6/8" ? ".75" : c.shown;
+    EXPECT_EQ(shown, value) << c.expression;
+    EXPECT_TRUE(SaysOnOneLine(topic, c.text_before, value)) << c.expression;
+  }
+  // Left to right, the chains would give what the text contrasts them with.
+  EXPECT_TRUE(SaysOnOneLine(topic, "where left-to-right arithmetic gives", "2"));
+  EXPECT_TRUE(SaysOnOneLine(topic, "gives 8", "not 6"));
+  EXPECT_TRUE(SaysOnOneLine(topic, "gives 12", "not 1.333333"));
+}
+
+TEST_F(HelpFiguresTest, PolarEntryAndPhysicalConstants) {
+  ASSERT_TRUE(Run(Polar(1, "10", "30") + Polar(2, "2", "90")));
+  EXPECT_EQ(Row(1), "8.660254 5 10 30");
+  EXPECT_EQ(Shown(2, 0), "3.589794E-09");
+  auto topic = TopicLines("THELP32", 4);
+  EXPECT_TRUE(SaysOnOneLine(topic, "10 at 30 degrees gives", "8.660254 + j5"));
+  EXPECT_TRUE(SaysOnOneLine(topic, "(about", "3.6E-09"));
+
+  struct Constant {
+    char key;
+    const char* shown;
+  };
+  const Constant constants[] = {{'H', "6.626076E-34"}, {'C', "2.997925E+08"}, {'E', "1.602177E-19"},
+                                {'M', "9.10939E-31"},  {'U', "1.256637E-06"}, {'P', "8.854188E-12"},
+                                {'K', "1.380658E-23"}};
+  for (const Constant& k : constants) {
+    ASSERT_TRUE(Run(std::string("e1{Left}{Enter}") + k.key)) << k.key;
+    EXPECT_EQ(Shown(1, 0), k.shown) << k.key;
+    EXPECT_TRUE(SaysOnOneLine(topic, std::string("  ") + k.key + "  ", k.shown)) << k.key;
+  }
+}
+
+TEST_F(HelpFiguresTest, ComplexArithmeticAndPower) {
+  ASSERT_TRUE(Run(Set(1, "3", "4") + Set(2, "1", "1") + Set(3, "-3", "-4") + Evaluate("7=1*2") +
+                  Again("8=1/2")));
+  auto topic = TopicLines("THELP32", 7);
+  EXPECT_EQ(Row(3), "-3 -4 5 -126.8699");
+  EXPECT_TRUE(SaysOnOneLine(topic, "-3 - j4 = ", "5 /_-126.8699°"));
+  EXPECT_EQ(Row(2), "1 1 1.414214 45");
+  EXPECT_EQ(Row(7), "-1 7 7.071068 98.1301");
+  EXPECT_TRUE(SaysOnOneLine(topic, "(3 + j4)(1 + j1) = ", "-1 + j7"));
+  EXPECT_TRUE(SaysOnOneLine(topic, "1.414214 /_45° = ", "7.071068 /_98.1301°"));
+  EXPECT_EQ(Row(8), "3.5 .5 3.535534 8.130102");
+  EXPECT_TRUE(SaysOnOneLine(topic, "(3 + j4)/(1 + j1) = ", "3.5 + j.5 = 3.535534 /_8.130102°"));
+
+  // Complex power: V = 10, I = 1.6 - j1.2.
+  ASSERT_TRUE(Run(Set(1, "10", "") + Set(2, "1.6", "-1.2") + Evaluate("9=1*¢2") + Again("8=1/2")));
+  EXPECT_EQ(Row(9), "16 12 20 36.8699");
+  EXPECT_EQ(Row(8), "4 3 5 36.8699");
+  EXPECT_TRUE(SaysOnOneLine(topic, "give S = ", "16 + j12, |S| = 20 VA at"));
+  EXPECT_TRUE(SaysOnOneLine(topic, "(Z = 1/2 = ", "4 + j3)"));
+  EXPECT_TRUE(SaysOnOneLine(topic, "36.8699°, the angle of Z", "P = 16 W, Q = 12 var"));
+}
+
+TEST_F(HelpFiguresTest, NumberDisplayOfTheGeneralInformation) {
+  ASSERT_TRUE(Run(Set(1, ".1", "") + Set(2, "8.1", "") + Set(3, "10.1", "") + Set(4, "10", "") +
+                  Evaluate("5=1+2") + Again("6=3-4") + Again("7=C(#9*M)")));
+  auto topic = TopicLines("Tinfo", 2);
+  EXPECT_EQ(Shown(5, 0), "8.200001");
+  EXPECT_TRUE(SaysOnOneLine(topic, ".1 + 8.1   shows", "8.200001"));
+  EXPECT_EQ(Shown(6, 0), ".1000004");
+  EXPECT_TRUE(SaysOnOneLine(topic, "10.1 - 10  shows", ".1000004"));
+  EXPECT_EQ(Shown(7, 0), "1.794897E-09");
+  EXPECT_TRUE(SaysOnOneLine(topic, "cos 90° gives", "1.794897E-09"));
+  const char* typed[][2] = {{"1234567", "1234567"},   {"12345678", "1.234568E+07"},
+                            {"10000000", "1E+07"},    {".0000001", ".0000001"},
+                            {".00000015", "1.5E-07"}, {".0106438", ".0106438"}};
+  for (auto& t : typed) {
+    EXPECT_EQ(TrimmedNumberText(ParseNumber(t[0])), t[1]) << t[0];
+    EXPECT_TRUE(SaysOnOneLine(topic, std::string(t[0]) + " ", std::string("-> ") + t[1]) ||
+                SaysOnOneLine(topic, std::string(t[0]) + " ", std::string("->  ") + t[1]))
+        << t[0];
+  }
+}
+
+class HelpRlcFiguresTest : public ShellFixture {
+ protected:
+  void Run(const std::string& keys) {
+    backend.Type(keys);
+    RunsOut([&] { rlc::RlcLoop(session, console); });
+  }
+  // The value cell of branch n on a results row, without blanks.
+  std::string Cell(int row, int n) const { return Trim(Text(row, rlc::BranchColumn(n), 14)); }
+  static std::string Branch(char type, int n, const std::string& r, const std::string& l,
+                            const std::string& c, const std::string& f) {
+    std::string keys = std::string("N") + type + std::to_string(n);
+    for (const std::string* v : {&r, &l, &c, &f}) keys += "{Ctrl+Backspace}" + *v + "{Enter}";
+    return keys + "Y{Space}";
+  }
+};
+
+// Rows of the results column: 8 X, 9 Z, 10 AZ, 15 fo, 16 Q, 17 Bw; 12 B, 13 Y.
+TEST_F(HelpRlcFiguresTest, SeriesAndParallelResonanceExamples) {
+  Run(Branch('S', 1, "10", ".01", "1E-6", "1591.549") + Branch('S', 2, "10", ".01", "1E-6", "500") +
+      Branch('S', 3, "10", ".01", "1E-6", "1513.96"));
+  EXPECT_EQ(Cell(8, 1), "Zero");
+  EXPECT_EQ(Cell(15, 1), "1591.549");
+  EXPECT_EQ(Cell(16, 1), "10");
+  EXPECT_EQ(Cell(17, 1), "159.1549");
+  EXPECT_EQ(Cell(8, 2), "-286.894");
+  EXPECT_EQ(Cell(9, 2), "287.0682");
+  EXPECT_EQ(Cell(10, 2), "-88.0037");
+  EXPECT_EQ(Cell(8, 3), "-10.00003");
+  EXPECT_EQ(Cell(10, 3), "-45.00008");
+  auto rlc = TopicLines("THELP32", 3);
+  EXPECT_TRUE(SaysOnOneLine(rlc, "f   1591.549    fo   1591.549", "Q   10"));
+  EXPECT_TRUE(SaysOnOneLine(rlc, "Bw   159.1549", "f=fo  Resonance"));
+  EXPECT_TRUE(SaysOnOneLine(rlc, "X -286.894, Z 287.0682,", "AZ -88.0037"));
+  auto notes = TopicLines("THELP32", 10);
+  EXPECT_TRUE(SaysOnOneLine(notes, "X = XL + XC = ", "-286.894 Ω"));
+  EXPECT_TRUE(SaysOnOneLine(notes, "-286.894, Z 287.0682,", "AZ -88.0037 at 500 Hz"));
+  EXPECT_TRUE(SaysOnOneLine(notes, "X -10.00003, AZ -45.00008", "at f = 1513.96"));
+  EXPECT_TRUE(SaysOnOneLine(notes, "f1 = 1513.960 Hz", "f2 - f1 = 159.155 Hz"));
+  auto theory = TopicLines("THELP32", 9);
+  EXPECT_TRUE(SaysOnOneLine(theory, "f0 = 1591.549 Hz, Q = 10", ""));
+  EXPECT_TRUE(SaysOnOneLine(theory, "Bw = 159.1549 Hz", ""));
+
+  Run(Branch('P', 1, "10000", ".01", "1E-6", "1591.549") +
+      Branch('P', 2, "", ".01", "1E-6", "1591.549"));
+  EXPECT_EQ(Cell(9, 1), "10000");
+  EXPECT_EQ(Cell(10, 1), "0");
+  EXPECT_EQ(Cell(16, 1), "100");
+  EXPECT_EQ(Cell(17, 1), "15.91549");
+  EXPECT_TRUE(SaysOnOneLine(theory, "100 and Bw = 15.91549 Hz", ""));
+  EXPECT_TRUE(SaysOnOneLine(theory, "RLC shows Z 10000", "AZ 0"));
+  // An ideal L and C in parallel at f0: an open circuit.
+  EXPECT_EQ(Cell(13, 2), "Zero");
+  EXPECT_EQ(Cell(9, 2), "Undefined");
+  EXPECT_TRUE(SaysOnOneLine(theory, "(RLC shows Y \"Zero\", Z", ""));
+}
+
+}  // namespace
+}  // namespace tarnex
