@@ -6,6 +6,7 @@
 #include "calc/register_file.h"
 #include "console/faults.h"
 #include "global/global_store.h"
+#include "graph/function_table.h"
 #include "graph/plot_data.h"
 #include "rlc/branch_store.h"
 #include "shell/shell_state.h"
@@ -24,6 +25,8 @@ struct Session {
   rlc::BranchStore rlc;
   // The last plot's data, drawn again by Re-plot and saved to the graph files.
   graph::PlotData plot;
+  // The function graph program's set-up table.
+  graph::FunctionTable function_table;
   // The shell's settings and main menu.
   ShellState shell;
 };
