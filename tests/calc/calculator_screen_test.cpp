@@ -84,8 +84,9 @@ TEST_F(CalculatorTest, PlotGraphMenuLightsTheKeyOfEachItem) {
   EXPECT_EQ(Text(22, 30, 14), "X-Y PaRametric");
   const char* lit[] = {"PA", "F", "R", "N", "B"};
   for (int row = 20; row <= 24; ++row) EXPECT_EQ(HotLetters(row), lit[row - 20]) << row;
-  // Until the graph programs are there, each choice comes back to the bar.
-  for (const char* keys : {"pp", "pf", "pr", "pn", "pb", "pa", "p{Esc}"}) {
+  // Each choice comes back to the bar: the function graphs when left with X, the programs
+  // still to come at once.
+  for (const char* keys : {"pp", "pfx", "prx", "pnx", "pbx", "pa", "p{Esc}"}) {
     EXPECT_TRUE(Run(keys)) << keys;
     EXPECT_EQ(HotLetters(25), "EVCRZLGMPH") << keys;
   }

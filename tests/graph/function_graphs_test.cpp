@@ -224,5 +224,21 @@ TEST_F(FunctionGraphsTest, ParametricDrawsTheCurveAndAVerticalTrace) {
   EXPECT_EQ(d.sweep_name, "variable");
 }
 
+TEST_F(FunctionGraphsTest, EveryLitLetterAnswersWithItsItem) {
+  std::vector<std::string> lit;
+  backend.Type("pf");
+  backend.At([&] {
+    for (int row = 21; row <= 24; ++row) lit.push_back(HotLetters(row));
+  });
+  ASSERT_TRUE(Run("z"));  // RAZUZ lights Z: it leaves as X does
+  EXPECT_EQ(lit, (std::vector<std::string>{"NH", "RZ", "E", "SL"}));
+  EXPECT_EQ(HotLetters(25), "EVCRZLGMPH");
+  EXPECT_TRUE(session.function_table.initialised);
+  for (const char* keys : {"pbx", "pn{Esc}"}) {
+    EXPECT_TRUE(Run(keys)) << keys;
+    EXPECT_EQ(HotLetters(25), "EVCRZLGMPH") << keys;
+  }
+}
+
 }  // namespace
 }  // namespace tarnex::graph
