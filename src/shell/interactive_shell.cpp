@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "console/cp437.h"
 #include "shell/text_pages.h"
@@ -13,6 +14,8 @@ namespace tarnex {
 namespace {
 
 constexpr char kNotice[] = "Enter EXIT To Return To TARNEX";
+// A shell that ends sooner than this after its start did not start as a shell for the user.
+constexpr int64_t kAtOnceMs = 1000;
 
 // The notice again on the restored terminal, where the program's own screen is not shown.
 const std::string kEchoNotice = std::string("echo '") + kNotice + "'\n";
@@ -32,7 +35,7 @@ ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std:
   std::string name = std::filesystem::path(shell_path).filename().string();
   if (!name.empty() && name[0] == '-') name.erase(0, 1);  // a login shell's name
 
-  if (name == "bash") {
+  if (name == "bash" || name == "rbash") {  // rbash reads its start-up file before its limits
     const std::string rc = setup_dir + "/bashrc";
     if (WriteFile(rc, "if [ -f ~/.bashrc ]; then . ~/.bashrc; fi\nalias EXIT=exit\n" + kEchoNotice))
       request.argv = {shell_path, "--rcfile", rc, "-i"};
@@ -76,6 +79,19 @@ ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std:
   return request;
 }
 
+std::string MakePrivateDirectory(const std::vector<std::string>& parents) {
+  for (const std::string& parent : parents) {
+    if (parent.empty() || parent[0] != '/') continue;
+    std::string dir = parent + (parent.back() == '/' ? "" : "/") + "tarnex-shell-XXXXXX";
+    if (mkdtemp(dir.data()) != nullptr) return dir;  // mode 0700: ours alone
+  }
+  return "";
+}
+
+bool ExitWorksIn(const ProgramRequest& request) {
+  return request.argv.size() > 1 || !request.extra_env.empty();
+}
+
 void ShellToSystem(Console& console) {
   console.SetTextWindow(1, 25);
   console.SetColours(7, 0);
@@ -87,19 +103,36 @@ void ShellToSystem(Console& console) {
   const std::string shell = shell_env && *shell_env ? shell_env : "/bin/sh";
   const char* user_env = std::getenv("ENV");
 
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string dir = (fs::temp_directory_path(ec) / "tarnex-shell-XXXXXX").string();
-  if (ec || mkdtemp(dir.data()) == nullptr) dir.clear();
-  ProgramRequest request = dir.empty()
-                               ? ProgramRequest{{shell}, {}, false, "", false}
-                               : InteractiveShellRequest(shell, dir, user_env ? user_env : "");
+  // The start-up file goes to a private directory: TMPDIR's when it can be made there, else
+  // the next place where it can.
+  auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  const std::string dir = MakePrivateDirectory(
+      {env("TMPDIR"), env("XDG_RUNTIME_DIR"), "/tmp", "/var/tmp", "/dev/shm", env("HOME")});
+  ProgramRequest request;
+  request.argv = {shell};
+  if (!dir.empty()) {
+    request = InteractiveShellRequest(shell, dir, user_env ? user_env : "");
+    request.temporary_directory = dir;
+  }
+  if (!ExitWorksIn(request))
+    request.banner = "EXIT cannot be made to work in " + shell + ": enter exit to return to TARNEX.\n";
   ProgramResult result = console.RunShellCommand(request);
-  if (!dir.empty()) fs::remove_all(dir, ec);
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 
+  std::string problem;
   if (result.status == -1) {
+    problem = "The shell " + shell + " could not be started.";
+  } else if (result.elapsed_ms >= 0 && result.elapsed_ms < kAtOnceMs) {
+    problem = "The shell " + shell + " ended at once (exit status " +
+              std::to_string(result.status) + ").";
+  }
+  if (!problem.empty()) {
     console.SetCursor(3, 1);
-    console.WriteLine(Cp437("The shell " + shell + " could not be started."));
+    console.WriteLine(Cp437(problem));
     console.WriteText("Press any key to return to TARNEX...");
     WaitOneKey(console);
   }

@@ -2,6 +2,7 @@
 // typing EXIT (as the screen says) ends it as well as exit.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "console/backend/backend.h"
 #include "console/console.h"
@@ -17,5 +18,12 @@ void ShellToSystem(Console& console);
 // Other shells start as they are.
 ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std::string& setup_dir,
                                        const std::string& user_env);
+
+// A new directory only we can use, under the first of `parents` (absolute paths) where one
+// can be made; "" when none can.
+std::string MakePrivateDirectory(const std::vector<std::string>& parents);
+
+// Whether the request sets EXIT up, or the shell starts as it is (EXIT unknown to it).
+bool ExitWorksIn(const ProgramRequest& request);
 
 }  // namespace tarnex

@@ -1,5 +1,12 @@
 #include "console/backend/child_process.h"
 
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/backend/exit_cleanup.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -72,6 +79,46 @@ TEST(ChildProcessTest, MissingProgramCannotStart) {
 
 TEST(ChildProcessTest, KilledChildReportsTheSignal) {
   EXPECT_EQ(RunChild(Shell("kill -TERM $$")).status, 128 + SIGTERM);
+}
+
+TEST(ChildProcessTest, AChildThatStopsIsContinuedNotWaitedForForGood) {
+  // A shell's "suspend" stops it; nobody else could continue it.
+  EXPECT_EQ(RunChild(Shell("kill -STOP $$; exit 3")).status, 3);
+  ProgramRequest on_the_terminal = Shell("kill -STOP $$; exit 4");
+  on_the_terminal.capture_output = false;
+  EXPECT_EQ(RunChild(on_the_terminal).status, 4);
+}
+
+TEST(ChildProcessTest, CleanUpHangsUpTheRunningChildAndRemovesItsDirectory) {
+  char dir[] = "/tmp/tarnex-cleanup-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::ofstream(std::string(dir) + "/bashrc") << "x";
+  std::ofstream(std::string(dir) + "/.zshrc") << "y";
+  pid_t child = fork();
+  if (child == 0) {
+    execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  kill(child, SIGSTOP);  // stopped, it takes the hang-up only once continued
+  SetRunningChild(child);
+  SetTemporaryDirectory(dir);
+  CleanUpForExit();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  CleanUpForExit();  // nothing left to do, and nothing done twice
+}
+
+TEST(ChildProcessTest, TheTemporaryDirectoryGoesWhenTheChildEnds) {
+  char dir[] = "/tmp/tarnex-cleanup-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::ofstream(std::string(dir) + "/shrc") << "x";
+  ProgramRequest r = Shell("test -f \"$0/shrc\"");
+  r.argv.push_back(dir);
+  r.temporary_directory = dir;
+  EXPECT_EQ(RunChild(r).status, 0);  // there while it ran
+  EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 TEST(ChildProcessTest, TimeLimitKillsTheWholeProcessGroup) {

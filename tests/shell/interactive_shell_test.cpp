@@ -116,6 +116,29 @@ TEST(InteractiveShellRequest, OtherShellsStartAsTheyAre) {
   EXPECT_TRUE(fs::is_empty(setup.path));
 }
 
+TEST(InteractiveShellRequest, RestrictedBashGetsItsRcFileToo) {
+  TempDir setup;
+  ProgramRequest request = InteractiveShellRequest("/bin/rbash", setup.path, "");
+  ASSERT_EQ(request.argv.size(), 4u);
+  EXPECT_EQ(request.argv[1], "--rcfile");
+  EXPECT_TRUE(ExitWorksIn(request));
+  if (!Installed("/bin/rbash")) GTEST_SKIP() << "no rbash to run";
+  TempDir home;
+  std::string output;
+  EXPECT_EQ(RunWithInput(request, home.path, "EXIT 3\n", output), 3);
+}
+
+TEST(InteractiveShellRequest, APrivateDirectoryWhereTheFirstPlaceFails) {
+  TempDir base;
+  base.Write("file", "not a directory");
+  std::string dir = MakePrivateDirectory(
+      {"", "relative", base.path + "/missing", base.path + "/file", base.path + "/"});
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(fs::path(dir).parent_path(), fs::path(base.path));
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(MakePrivateDirectory({base.path + "/missing"}), "");
+}
+
 class ShellToSystemTest : public ShellFixture {
  protected:
   void SetUp() override {
@@ -161,6 +184,38 @@ TEST_F(ShellToSystemTest, AShellThatCannotStartIsReported) {
   EXPECT_TRUE(RunSelection(session, console, 52));
   EXPECT_EQ(Trimmed(3), "The shell /nonexistent/shell could not be started.");
   EXPECT_FALSE(backend.keys_pending());
+}
+
+TEST_F(ShellToSystemTest, AMissingTmpdirStillGetsTheStartupFile) {
+  setenv("SHELL", "/bin/bash", 1);
+  const char* old = std::getenv("TMPDIR");
+  std::string saved = old ? old : "";
+  setenv("TMPDIR", "/nonexistent/tmp", 1);
+  EXPECT_TRUE(RunSelection(session, console, 52));
+  if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  EXPECT_EQ(LogLine("run").substr(0, 23), "run /bin/bash --rcfile ");
+  EXPECT_EQ(LogCount("banner"), 0);
+}
+
+TEST_F(ShellToSystemTest, AShellWithoutExitIsToldSo) {
+  setenv("SHELL", "/bin/tcsh", 1);
+  EXPECT_TRUE(RunSelection(session, console, 52));
+  EXPECT_EQ(LogLine("banner"),
+            "banner EXIT cannot be made to work in /bin/tcsh: enter exit to return to TARNEX.\n");
+}
+
+TEST_F(ShellToSystemTest, AShellThatEndsAtOnceIsReported) {
+  setenv("SHELL", "/bin/false", 1);
+  backend.QueueProgramResult({1, "", 3});
+  backend.Type("x");
+  EXPECT_TRUE(RunSelection(session, console, 52));
+  EXPECT_EQ(Trimmed(3), "The shell /bin/false ended at once (exit status 1).");
+  EXPECT_EQ(Trimmed(4), "Press any key to return to TARNEX...");
+  EXPECT_FALSE(backend.keys_pending());
+  // One that ran for a while and ended with a failing status is not.
+  backend.QueueProgramResult({1, "", 60000});
+  EXPECT_TRUE(RunSelection(session, console, 52));
+  EXPECT_EQ(Trimmed(3), "");
 }
 
 TEST_F(ShellToSystemTest, MenuComesBackWithDataIntact) {

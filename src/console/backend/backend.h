@@ -44,11 +44,17 @@ struct ProgramRequest {
   bool capture_output = false;            // collect standard output (and error) instead of showing it
   std::string standard_input;             // fed to the program when feed_input is set
   bool feed_input = false;
+  // A directory made for the program (its startup files): removed with its files when the
+  // program ends, and on every way the caller itself ends meanwhile. Empty: none.
+  std::string temporary_directory;
+  // Shown on the terminal before the program starts (where it has the terminal); empty: none.
+  std::string banner;
 };
 
 struct ProgramResult {
   int status = -1;        // exit status; -1 when the program could not be started
   std::string output;     // standard output and error when captured
+  int64_t elapsed_ms = -1;  // how long it ran; -1 where that is not known
 };
 
 // The 640x480 graphics screen as the console keeps it, handed to a back end to show.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "console/backend/exit_cleanup.h"
 
 extern char** environ;
 
@@ -91,8 +94,17 @@ int StatusOf(int wait_status) {
   return kFailedStatus;
 }
 
+// Waits for the end, never for good: a child that stops (a shell's "suspend", a stop
+// signal) is continued, since nobody else could continue it while we wait.
 void WaitBlocking(pid_t pid, int* wait_status) {
-  while (waitpid(pid, wait_status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    pid_t got = waitpid(pid, wait_status, WUNTRACED);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == pid && WIFSTOPPED(*wait_status)) {
+      kill(pid, SIGCONT);
+      continue;
+    }
+    return;
   }
 }
 
@@ -117,14 +129,20 @@ ChildRun RunChild(const ProgramRequest& request, int timeout_ms) {
     return run;
   }
 
+  SetTemporaryDirectory(request.temporary_directory);
   IgnoredSignals ignored;
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
+    SetTemporaryDirectory("");
     close_all();
     return run;
   }
   if (pid == 0) {
     IgnoredSignals::DefaultInChild();
+    // Even if we are killed outright, the child is hung up rather than left running.
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (getppid() != parent) _exit(127);
     if (timed) setpgid(0, 0);
     if (request.feed_input) {
       dup2(in[0], STDIN_FILENO);
@@ -143,6 +161,13 @@ ChildRun RunChild(const ProgramRequest& request, int timeout_ms) {
     _exit(127);
   }
   if (timed) setpgid(pid, pid);  // also here, so the kill below cannot miss the group
+  SetRunningChild(pid);
+  struct Reaped {
+    ~Reaped() {
+      SetRunningChild(0);
+      CleanUpForExit();  // its temporary directory, now that it has ended
+    }
+  } reaped_guard;
   CloseFd(in[0]);
   CloseFd(out[1]);
   CloseFd(exec_error[1]);
@@ -172,7 +197,12 @@ ChildRun RunChild(const ProgramRequest& request, int timeout_ms) {
   bool reaped = false;
   int reads_after_end = 0;
   for (;;) {
-    if (!reaped && waitpid(pid, &wait_status, WNOHANG) == pid) reaped = true;
+    if (!reaped && waitpid(pid, &wait_status, WNOHANG | WUNTRACED) == pid) {
+      if (WIFSTOPPED(wait_status))
+        kill(pid, SIGCONT);  // as in WaitBlocking
+      else
+        reaped = true;
+    }
     if (timed && !reaped && NowMs() >= deadline) {
       kill(-pid, SIGKILL);
       kill(pid, SIGKILL);

@@ -187,6 +187,7 @@ ProgramResult HeadlessBackend::RunProgram(const ProgramRequest& request) {
   std::string line = "run";
   for (const std::string& a : request.argv) line += " " + a;
   log_.push_back(line);
+  if (!request.banner.empty()) log_.push_back("banner " + request.banner);
   if (program_results_.empty()) return ProgramResult{0, ""};
   ProgramResult r = program_results_.front();
   program_results_.pop_front();

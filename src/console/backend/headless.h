@@ -41,7 +41,8 @@ class HeadlessBackend : public Backend {
   void SetEndAfterIdlePolls(int polls) { end_after_idle_polls_ = polls; }
 
   // What the program printed, rang, played and ran, one line each ("beep", "tone 600 165",
-  // "print <line>" for each line of a job, "run <argv...>").
+  // "print <line>" for each line of a job, "run <argv...>", then "banner <text>" when the
+  // run shows one).
   const std::vector<std::string>& log() const { return log_; }
   void ClearLog() { log_.clear(); }
   int presents() const { return presents_; }

@@ -17,8 +17,10 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "console/backend/child_process.h"
+#include "console/backend/exit_cleanup.h"
 #include "console/backend/graphics_presenter.h"
 #include "console/backend/kitty_encoder.h"
 #include "console/backend/key_decoder.h"
@@ -54,8 +56,8 @@ std::vector<std::string> StartupQueries() {
 
 // xterm: Alt sends Esc before the key instead of setting the 8th bit (the user's setting is
 // saved and put back). xterm and tmux: Ctrl+Enter and Ctrl+Backspace come as modified keys.
-constexpr char kModesOn[] = "\x1b[?1036s\x1b[?1036h\x1b[>4;1m";
-constexpr char kModesOff[] = "\x1b[>4m\x1b[?1036r";
+constexpr char kXtermModesOn[] = "\x1b[?1036s\x1b[?1036h\x1b[>4;1m";
+constexpr char kXtermModesOff[] = "\x1b[>4m\x1b[?1036r";
 
 // Everything a signal handler needs to give the terminal back, using only
 // async-signal-safe calls.
@@ -64,14 +66,24 @@ struct Restore {
   termios saved{};
   char bytes[512] = {};
   size_t length = 0;
+  // To take the terminal back after a stop: the program's mode and what sets its screen up.
+  termios program_mode{};
+  char resume[512] = {};
+  size_t resume_length = 0;
 };
 Restore g_restore;
 volatile sig_atomic_t g_resized = 0;
 int g_wake_fd[2] = {-1, -1};  // the SIGWINCH handler writes here to end a poll()
 
-constexpr int kDeadlySignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-constexpr size_t kSignalCount = std::size(kDeadlySignals) + 1;  // and SIGWINCH
+// Every signal whose default action ends the process, the real-time ones too.
+std::vector<int> DeadlySignals() {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGABRT,
+                              SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1,   SIGUSR2, SIGALRM,
+                              SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+                              SIGTRAP, SIGPWR,  SIGSTKFLT, SIGIO};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
 
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -95,17 +107,58 @@ void RestoreTerminalNow() {
 // Installed with SA_RESETHAND | SA_NODEFER: raising the signal again applies its default
 // action (end, or end with a core dump) with the terminal already restored.
 void OnDeadlySignal(int sig) {
+  CleanUpForExit();
   RestoreTerminalNow();
   raise(sig);
+}
+
+void OnStop(int);
+
+void InstallStopHandler() {
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  stop.sa_flags = SA_RESTART;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+}
+
+void WakeMainLoop() {
+  if (g_wake_fd[1] >= 0) {
+    ssize_t ignored = write(g_wake_fd[1], "w", 1);
+    (void)ignored;
+  }
+}
+
+// Ctrl+Z or a stop signal: the terminal is given back as it was (key modes included, or
+// the shell would get modified-key sequences) before stopping, and taken again on continue,
+// with a repaint of every cell.
+void OnStop(int) {
+  int saved_errno = errno;
+  const bool ours = g_restore.armed;
+  if (ours) {
+    WriteAll(STDOUT_FILENO, g_restore.bytes, g_restore.length);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_restore.saved);
+  }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+  InstallStopHandler();
+  if (ours && g_restore.armed) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_restore.program_mode);
+    WriteAll(STDOUT_FILENO, g_restore.resume, g_restore.resume_length);
+    g_resized = 1;
+    WakeMainLoop();
+  }
+  errno = saved_errno;
 }
 
 void OnResize(int) {
   int saved_errno = errno;
   g_resized = 1;
-  if (g_wake_fd[1] >= 0) {
-    ssize_t ignored = write(g_wake_fd[1], "w", 1);
-    (void)ignored;
-  }
+  WakeMainLoop();
   errno = saved_errno;
 }
 
@@ -183,10 +236,13 @@ class TerminalBackend final : public Backend {
   bool WaitForInput(int wait_ms);
   void LayOutGraphics();
   void Send(const std::string& bytes);
+  void WriteModes(bool on);
 
   SCREEN* screen_ = nullptr;
   bool open_ = false;
-  struct sigaction old_actions_[kSignalCount] {};
+  std::vector<int> deadly_signals_ = DeadlySignals();
+  std::vector<struct sigaction> old_actions_;  // of deadly_signals_, then SIGWINCH
+  struct sigaction old_stop_action_ {};
   bool handlers_installed_ = false;
   ColourDepth depth_ = ColourDepth::kNone;
   std::array<Style, 256> styles_{};
@@ -197,6 +253,9 @@ class TerminalBackend final : public Backend {
   int cursor_shown_ = -1;  // curs_set value last sent; -1 unknown
   bool too_small_ = false;
   KeyDecoder decoder_;
+  // The key modes asked of the terminal while the program has it, and how to undo them.
+  std::string modes_on_ = kXtermModesOn;
+  std::string modes_off_ = kXtermModesOff;
   int64_t last_input_ms_ = 0;
   TerminalReplies replies_;  // the terminal's answers to StartupQueries()
   // The graphics screen: how it is drawn, and the last frame, to draw again after a resize.
@@ -267,7 +326,7 @@ bool TerminalBackend::Open(std::string* error) {
   g_open_backend = this;
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(CloseAtExit) == 0;
-  WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+  WriteModes(true);
   CheckSize();  // builds the restore bytes and arms them
   return true;
 }
@@ -279,7 +338,12 @@ void TerminalBackend::Close() {
   g_open_backend = nullptr;
   g_restore.armed = 0;
   endwin();
-  WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
+  WriteModes(false);
+  // Without an alternate screen the last screen (the goodbye box) would stay.
+  if (Capability("rmcup").empty()) {
+    std::string clear = Capability("clear");
+    WriteAll(STDOUT_FILENO, clear.data(), clear.size());
+  }
   delscreen(screen_);
   screen_ = nullptr;
   RemoveSignalHandlers();
@@ -290,21 +354,28 @@ void TerminalBackend::InstallSignalHandlers() {
   deadly.sa_handler = OnDeadlySignal;
   deadly.sa_flags = SA_RESETHAND | SA_NODEFER;
   sigemptyset(&deadly.sa_mask);
-  for (size_t i = 0; i < std::size(kDeadlySignals); ++i)
-    sigaction(kDeadlySignals[i], &deadly, &old_actions_[i]);
+  old_actions_.assign(deadly_signals_.size() + 1, {});
+  for (size_t i = 0; i < deadly_signals_.size(); ++i) {
+    sigaction(deadly_signals_[i], nullptr, &old_actions_[i]);
+    // One the caller ignores (nohup, a pipeline) stays ignored.
+    if (old_actions_[i].sa_handler != SIG_IGN) sigaction(deadly_signals_[i], &deadly, nullptr);
+  }
   struct sigaction resize {};
   resize.sa_handler = OnResize;
   resize.sa_flags = SA_RESTART;
   sigemptyset(&resize.sa_mask);
-  sigaction(SIGWINCH, &resize, &old_actions_[kSignalCount - 1]);
+  sigaction(SIGWINCH, &resize, &old_actions_.back());
+  sigaction(SIGTSTP, nullptr, &old_stop_action_);
+  if (old_stop_action_.sa_handler != SIG_IGN) InstallStopHandler();
   handlers_installed_ = true;
 }
 
 void TerminalBackend::RemoveSignalHandlers() {
   if (handlers_installed_) {
-    for (size_t i = 0; i < std::size(kDeadlySignals); ++i)
-      sigaction(kDeadlySignals[i], &old_actions_[i], nullptr);
-    sigaction(SIGWINCH, &old_actions_[kSignalCount - 1], nullptr);
+    for (size_t i = 0; i < deadly_signals_.size(); ++i)
+      sigaction(deadly_signals_[i], &old_actions_[i], nullptr);
+    sigaction(SIGWINCH, &old_actions_.back(), nullptr);
+    sigaction(SIGTSTP, &old_stop_action_, nullptr);
     handlers_installed_ = false;
   }
   for (int& fd : g_wake_fd) {
@@ -341,18 +412,28 @@ void TerminalBackend::BuildRestoreBytes() {
   // An image of the graphics screen would outlive the program on some terminals.
   if (graphics_kind_ == GraphicsKind::kKitty)
     bytes = KittyDelete(GraphicsPresenter::kKittyImage) + bytes;
-  char* cup = tigetstr("cup");
-  if (cup != nullptr && cup != reinterpret_cast<char*>(-1))
-    bytes += WithoutPadding(tiparm(cup, LINES - 1, 0));
-  bytes += Capability("rmcup");
-  bytes += kModesOff;
-  bytes += "\r\n";
+  if (Capability("rmcup").empty()) {
+    bytes += Capability("clear");  // no alternate screen: leave none of ours behind
+  } else {
+    char* cup = tigetstr("cup");
+    if (cup != nullptr && cup != reinterpret_cast<char*>(-1))
+      bytes += WithoutPadding(tiparm(cup, LINES - 1, 0));
+    bytes += Capability("rmcup");
+  }
+  bytes += modes_off_;
+  if (!Capability("rmcup").empty()) bytes += "\r\n";
+  std::string resume = Capability("smcup") + modes_on_;
+  termios program_mode{};
+  tcgetattr(STDIN_FILENO, &program_mode);
   // The signal handlers read these bytes; keep them out while they change.
   sigset_t all, old;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &old);
   g_restore.length = std::min(bytes.size(), sizeof g_restore.bytes);
   std::memcpy(g_restore.bytes, bytes.data(), g_restore.length);
+  g_restore.resume_length = std::min(resume.size(), sizeof g_restore.resume);
+  std::memcpy(g_restore.resume, resume.data(), g_restore.resume_length);
+  g_restore.program_mode = program_mode;
   g_restore.armed = open_ ? 1 : 0;
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -373,7 +454,11 @@ void TerminalBackend::CheckSize() {
   clearok(curscr, TRUE);
   werase(stdscr);
   shown_valid_ = false;
-  cursor_shown_ = -1;
+  // The cursor may have been shown behind ncurses' back (a stop, a program): make its
+  // state known again.
+  curs_set(1);
+  curs_set(0);
+  cursor_shown_ = 0;
   if (too_small_) {
     PaintNotice();
   } else if (graphics_mode_) {
@@ -592,17 +677,25 @@ ProgramResult TerminalBackend::RunProgram(const ProgramRequest& request) {
   if (hand_over) {
     def_prog_mode();
     endwin();
-    WriteAll(STDOUT_FILENO, kModesOff, sizeof kModesOff - 1);
+    WriteModes(false);
     g_restore.armed = 0;  // the terminal is the program's now, in its normal state
+    WriteAll(STDOUT_FILENO, request.banner.data(), request.banner.size());
   }
+  const int64_t start = MonotonicNowMs();
   ChildRun run = RunChild(request);
+  const int64_t elapsed = MonotonicNowMs() - start;
   if (hand_over) {
-    WriteAll(STDOUT_FILENO, kModesOn, sizeof kModesOn - 1);
+    WriteModes(true);
     reset_prog_mode();
     decoder_.Reset();
     CheckSize();  // the size may have changed meanwhile; repaints every cell
   }
-  return ProgramResult{run.status, run.output};
+  return ProgramResult{run.status, run.output, elapsed};
+}
+
+void TerminalBackend::WriteModes(bool on) {
+  const std::string& modes = on ? modes_on_ : modes_off_;
+  WriteAll(STDOUT_FILENO, modes.data(), modes.size());
 }
 
 int TerminalBackend::PrinterStatus() {
