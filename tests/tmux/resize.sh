@@ -9,14 +9,19 @@ boxes='[┌┐└┘│─╔╗╚╝║═╒╕╘╛▒]'
 has_boxes() { tt_screen | grep -q "$boxes"; }
 
 tt_start 70 20
+# What the program writes, from its start.
+tt pipe-pane -O -t main "cat >'$TT_DIR/output'"
 tt_run CI=true "$tarnex"
 tt_wait_for "$notice"
 tt_screen | grep -q "$boxes" && fail "the screen shows through the notice"
 tt_wait_for "This one has 70 columns by 20 rows"
+tt pipe-pane -t main
+grep -qF $'\e[8;25;80t' "$TT_DIR/output" || fail "no request to grow to 80x25"
 
 # Still too low.
 tt resize-window -t main -x 90 -y 24
 tt_wait_for "This one has 90 columns by 24 rows"
+tt_wait_for "In tmux the status line takes a row: hide it with  tmux set status off"
 
 # tmux keeps the old cells when a window grows, so the notice going away is the sign
 # that the program has repainted.

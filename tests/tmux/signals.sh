@@ -7,7 +7,7 @@ boxes='[┌┐└┘│─╔╗╚╝║═╒╕╘╛▒]'
 has_boxes() { tt_screen | grep -q "$boxes"; }
 
 tt_start 80 25
-for sig in TERM INT HUP SEGV ABRT BUS FPE; do
+for sig in TERM INT HUP SEGV ABRT BUS FPE USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF SYS TRAP PWR RTMIN; do
   tt_run CI=true "$tarnex"
   tt_poll 10 has_boxes || fail "$sig: no screen"
   kill -s "$sig" "$(tt_program_pid)" || fail "$sig: cannot signal the program"

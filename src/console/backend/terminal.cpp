@@ -233,6 +233,7 @@ class TerminalBackend final : public Backend {
   void CheckSize();
   void PaintCells();
   void PaintNotice();
+  void AskToGrow();
   bool WaitForInput(int wait_ms);
   void LayOutGraphics();
   void Send(const std::string& bytes);
@@ -327,6 +328,7 @@ bool TerminalBackend::Open(std::string* error) {
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(CloseAtExit) == 0;
   WriteModes(true);
+  AskToGrow();
   CheckSize();  // builds the restore bytes and arms them
   return true;
 }
@@ -508,11 +510,25 @@ void TerminalBackend::PaintCells() {
   shown_valid_ = true;
 }
 
+// Most terminals open at 80x24 (and tmux's status line makes a 25-row window 24 rows): ask
+// for the size needed with xterm's window-size request. Terminals that do not resize on
+// request ignore it, and a resize that comes repaints the screen.
+void TerminalBackend::AskToGrow() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_row >= kRows && ws.ws_col >= kColumns) return;
+  std::string request = "\x1b[8;" + std::to_string(std::max<int>(ws.ws_row, kRows)) + ";" +
+                        std::to_string(std::max<int>(ws.ws_col, kColumns)) + "t";
+  WriteAll(STDOUT_FILENO, request.data(), request.size());
+}
+
 void TerminalBackend::PaintNotice() {
   std::vector<std::string> lines = {
       "TARNEX needs a terminal of at least 80 columns by 25 rows.",
-      "This one has " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.",
-      "Please enlarge it; the screen comes back at once."};
+      "This one has " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows."};
+  if (LINES < kRows && std::getenv("TMUX"))
+    lines.push_back("In tmux the status line takes a row: hide it with  tmux set status off");
+  lines.push_back("Please enlarge the window; the screen comes back at once.");
   // Wrapped at blanks so that even a very narrow terminal shows all of it.
   std::vector<std::string> shown;
   for (const std::string& line : lines) {
