@@ -15,7 +15,7 @@ namespace {
 
 constexpr char kNotice[] = "Enter EXIT To Return To TARNEX";
 // A shell that ends sooner than this after its start did not start as a shell for the user.
-constexpr int64_t kAtOnceMs = 1000;
+constexpr int64_t kAtOnceMs = 250;
 
 // The notice again on the restored terminal, where the program's own screen is not shown.
 const std::string kEchoNotice = std::string("echo '") + kNotice + "'\n";

@@ -46,4 +46,14 @@ for sig in TERM HUP KILL; do
   fi
   rm -rf "${tmp:?}"/*
 done
+# A "shell" that ends at once is reported, not taken for a visit.
+tt_run SHELL=/bin/false TMPDIR="$tmp" "$tarnex"
+tt_wait_for "Menu: select by letter/number combination or cursor keys"
+tt_keys d
+tt_wait_for "Display Directory for Current Drive"
+tt_keys 2
+tt_wait_for "The shell /bin/false ended at once (exit status 1)."
+tt_keys x
+tt_wait_for "Menu: select by letter/number combination or cursor keys"
+tt_leave_tarnex
 echo "PASS"
