@@ -89,5 +89,38 @@ TEST(FindRootsAgainstEigen, RandomPolynomialsOfEveryDegree) {
             << " with a root found twice\n";
 }
 
+// Polynomials built from roots with one double root among simple ones: single precision finds
+// a double root only to about the square root of its precision.
+TEST(FindRootsAgainstEigen, OneDoubleRootLosesAboutHalfItsDigits) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> part(-3, 3);
+  double worst = 0;
+  for (int m = 2; m <= kMaxDegree; ++m) {
+    for (int trial = 0; trial < 100; ++trial) {
+      std::vector<Wide> roots(2, Wide(part(rng), part(rng)));
+      while (static_cast<int>(roots.size()) < m) roots.emplace_back(part(rng), part(rng));
+      std::vector<Wide> p{1};  // p[k] multiplies x^k
+      for (Wide z : roots) {
+        std::vector<Wide> q(p.size() + 1);
+        for (size_t i = 0; i < p.size(); ++i) {
+          q[i + 1] += p[i];
+          q[i] -= z * p[i];
+        }
+        p = q;
+      }
+      Coefficients a{};
+      for (int k = 1; k <= m + 1; ++k)
+        a[k] = {static_cast<float>(p[k - 1].real()), static_cast<float>(p[k - 1].imag())};
+      SearchEvents events;
+      const Roots r = FindRoots(a, m, events);
+      EXPECT_TRUE(events.empty());
+      const double error = WorstMatch(r, m, CompanionEigenvalues(a, m));
+      worst = std::max(worst, error);
+      EXPECT_LT(error, 5e-2) << "degree " << m << " trial " << trial;
+    }
+  }
+  std::cout << "one double root: worst relative error " << worst << "\n";
+}
+
 }  // namespace
 }  // namespace tarnex::roots

@@ -78,6 +78,16 @@ TEST(RefineRoot, StallRuleCanStopARealStartAwayFromARoot) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST(RefineRoot, StartAtZeroFaultsWhenBothDerivativesVanishThere) {
+  // x³ - 1 at 0: p' = p'' = 0, so g, h, s and both denominators are 0 and m/0 faults; the step
+  // keeps its previous value 0 and the run ends where it started.
+  Complex x{};
+  SearchEvents events;
+  RefineRoot(Real({1, 0, 0, -1}), 3, x, false, events);
+  EXPECT_EQ(x, (Complex{}));
+  EXPECT_EQ(events, (SearchEvents{11}));
+}
+
 TEST(FindRoots, QuadraticRootsAreExactAndSorted) {
   SearchEvents events;
   const Roots r = FindRoots(Real({1, -3, 2}), 2, events);
