@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "help/help_test_support.h"
 #include "simul/solver_fixture.h"
 
 namespace tarnex {
@@ -155,6 +154,20 @@ TEST_F(RootsScreenTest, AFailedLoadInTheGlobalValuesIsNotReportedForTheNextRoots
   EXPECT_FALSE(Run(""));
   EXPECT_EQ(session.global.Slot(12), (calc::Complex{2, 0}));
   EXPECT_EQ(session.global.program_source, "ROOTS");
+}
+
+TEST_F(RootsScreenTest, HelpItemAndF10OpenTopic14) {
+  testing::ScratchDir scratch;
+  NumberedHelpTopics(scratch);
+  backend.Type("h");
+  When([&] { EXPECT_TRUE(Shows("Text of topic 14")); });
+  backend.Type("{Esc}");
+  When([&] { EXPECT_EQ(Text(1, 33, 13), "PROGRAM ROOTS"); });
+  backend.Type("r1{F10}");
+  When([&] { EXPECT_TRUE(Shows("Text of topic 14")); });
+  backend.Type("{Esc}");
+  When([&] { EXPECT_TRUE(Shows("A(2)..►")); });
+  EXPECT_FALSE(Run(""));
 }
 
 }  // namespace

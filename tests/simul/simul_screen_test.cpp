@@ -159,5 +159,19 @@ TEST_F(SimulScreenTest, ChangingCoefficientsClearsTheEarlierSolution) {
   EXPECT_FALSE(Run(""));
 }
 
+TEST_F(SimulScreenTest, HelpItemAndF10OpenTopic12) {
+  testing::ScratchDir scratch;
+  NumberedHelpTopics(scratch);
+  backend.Type("h");
+  When([&] { EXPECT_TRUE(Shows("Text of topic 12")); });
+  backend.Type("{Esc}");
+  When([&] { EXPECT_EQ(Text(1, 33, 13), "PROGRAM SIMUL"); });
+  backend.Type("r1{F10}");
+  When([&] { EXPECT_TRUE(Shows("Text of topic 12")); });
+  backend.Type("{Esc}");
+  When([&] { EXPECT_TRUE(Shows("A11..►")); });
+  EXPECT_FALSE(Run(""));
+}
+
 }  // namespace
 }  // namespace tarnex

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "help/help_source.h"
+#include "help/help_test_support.h"
 #include "shell/shell_fixture.h"
 
 namespace tarnex {
@@ -31,6 +33,19 @@ class SolverFixture : public ShellFixture {
     for (int k = 1; k <= 19; ++k) session.global.Set(k, {static_cast<float>(k), 1});
   }
   bool StatusShows(const std::string& text) const { return Trimmed(25).find(text) != std::string::npos; }
+  // A help file in a scratch directory whose topic k reads "Text of topic k".
+  void NumberedHelpTopics(testing::ScratchDir& scratch) {
+    std::vector<HelpSourceTopic> topics;
+    for (int k = 1; k <= 20; ++k)
+      topics.push_back({"Topic " + std::to_string(k), {"Text of topic " + std::to_string(k)}});
+    scratch.Put("THELP32.qkh", EncodeHelpFile(topics));
+  }
+  // Whether rows 2-24 show `text`.
+  bool Shows(const std::string& text) const {
+    for (int row = 2; row <= 24; ++row)
+      if (Text(row).find(text) != std::string::npos) return true;
+    return false;
+  }
 
  private:
   Program program_;
