@@ -240,5 +240,182 @@ TEST_F(FunctionGraphsTest, EveryLitLetterAnswersWithItsItem) {
   }
 }
 
+TEST_F(FunctionGraphsTest, ReplotWithoutDataSaysSo) {
+  std::string legend;
+  backend.Type("pfr");
+  Legend(legend);
+  backend.Type("xx");
+  ASSERT_TRUE(Run(""));
+  EXPECT_TRUE(Shows(legend, "Data is not availble to plot graph...any key to continue"));
+}
+
+TEST_F(FunctionGraphsTest, DefaultsUntilLeftWithXThenTheTableIsKept) {
+  std::string row21, row23;
+  backend.Type("pbn");
+  backend.At([&] {
+    row21 = Text(21, 2, 76);
+    row23 = Text(23, 2, 76);
+  });
+  backend.Type("{Esc}");  // at "values OK?"
+  ASSERT_TRUE(Run("x"));
+  EXPECT_EQ(row21, "No. funcs..►2              Varble Reg#►1                x-Label....►x-label ");
+  EXPECT_EQ(row23, "Bode: F1 = Gain            Max value..►100              Point Factr►4       ");
+  EXPECT_EQ(session.function_table.functions, "2");
+  EXPECT_TRUE(session.function_table.initialised);
+  // Edited fields stay, even after Esc in the middle of the table.
+  backend.Type("pfnn");                   // New Graph, values not OK: edit
+  backend.Type("{Ctrl+Backspace}3{Enter}{Enter}{Enter}");  // register and minimum kept
+  backend.Type("{Ctrl+Backspace}50{Enter}{Esc}");
+  ASSERT_TRUE(Run("x"));
+  EXPECT_EQ(session.function_table.functions, "3");
+  EXPECT_EQ(session.function_table.maximum, "50");
+  EXPECT_EQ(session.function_table.x_label, "x-label");
+  std::string shown;
+  backend.Type("pfn");
+  backend.At([&] { shown = Text(21, 2, 13); });
+  ASSERT_TRUE(Run("{Esc}x"));
+  EXPECT_EQ(shown, "No. funcs..►3");
+}
+
+TEST_F(FunctionGraphsTest, ARefusedExpressionEndsTheVisitAndKeepsTheDefaultsComing) {
+  session.calc.macros[0] = "1+";
+  std::string row;
+  backend.Type("pf");
+  backend.At([&] { row = Trimmed(24) + Trimmed(23) + Trimmed(22) + Trimmed(21); });
+  ASSERT_TRUE(Run("{Enter}"));
+  EXPECT_TRUE(Shows(row, "Isolated operator at end of expression")) << row;
+  EXPECT_FALSE(session.function_table.initialised);
+  EXPECT_EQ(HotLetters(25), "EVCRZLGMPH");
+}
+
+TEST_F(FunctionGraphsTest, AnUnchangedTableAsksBeforeComputingAgain) {
+  Table(FunctionPlot::kFunctions, "1", "1", "100", "4");
+  session.calc.macros[0] = "1*#2";
+  std::string question;
+  backend.Type("pfny");   // computed
+  backend.Type("yn{Esc}");
+  backend.Type("e1{Left}{Enter}7{Enter}{Enter}{Enter}");  // register 1 = 7
+  backend.Type("ny");     // the same table again
+  Legend(question);
+  backend.Type("n");      // no: the data as it was
+  std::string bounds;
+  backend.At([&] { bounds = Text(23, 5, 25); });
+  backend.Type("yn{Esc}");
+  backend.At([&] { session.function_table.x_label = "volts"; });
+  backend.Type("ny");     // a label alone is no change either
+  std::string question2;
+  Legend(question2);
+  backend.Type("y");      // computed again
+  backend.Type("yn{Esc}x");
+  ASSERT_TRUE(Run(""));
+  EXPECT_TRUE(Shows(question, " Point plotting info in table has not changed...re-calculate (Y/N)? "));
+  EXPECT_EQ(bounds, "       upper bound: 100  ");
+  EXPECT_TRUE(Shows(question2, "re-calculate (Y/N)?"));
+  EXPECT_EQ(session.registers.re[1], 100);  // swept again
+  EXPECT_EQ(session.plot.x_label, "volts");
+}
+
+TEST_F(FunctionGraphsTest, EmptyCountsAndAFourthNyquistCurveAreRefusedWithAMessage) {
+  struct Case {
+    FunctionPlot plot;
+    const char* keys;
+    const char* functions;
+    const char* factor;
+    const char* message;
+  };
+  const Case cases[] = {
+      {FunctionPlot::kFunctions, "pfny", "", "4",
+       " Number of functions must be 1...4...any key to continue "},
+      {FunctionPlot::kFunctions, "pfny", "2", "",
+       " Point factor must be 4, 2 or 1...any key to continue "},
+      // The Nyquist field offers 2; a 4 can only be typed over it.
+      {FunctionPlot::kNyquist, "pnnn{Ctrl+Backspace}4{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}y",
+       "2", "4", " Number of functions = 2 for Nyquist plot...any key to continue "},
+  };
+  for (const Case& c : cases) {
+    Table(c.plot, c.functions, "1", "100", c.factor);
+    session.plot = PlotData{};
+    std::string legend, next;
+    backend.Type(c.keys);
+    Legend(legend);
+    backend.Type("x");
+    Legend(next);  // the table is edited again
+    backend.Type("{Esc}x");
+    ASSERT_TRUE(Run("")) << c.message;
+    EXPECT_TRUE(Shows(legend, c.message)) << legend;
+    EXPECT_NE(next.find("│ F10=Help │ 'Esc'"), std::string::npos) << next;
+    EXPECT_EQ(session.plot.point_step, 1);  // nothing computed
+    EXPECT_EQ(session.registers.re[1], 0);
+  }
+}
+
+TEST_F(FunctionGraphsTest, NyquistFieldOffersTwoFunctions) {
+  Table(FunctionPlot::kNyquist, "4", "1", "100", "4");
+  std::string row;
+  backend.Type("pnn");
+  backend.At([&] { row = Text(21, 2, 13); });
+  ASSERT_TRUE(Run("{Esc}x"));
+  EXPECT_EQ(row, "No. funcs..►2");
+  EXPECT_EQ(session.function_table.functions, "2");
+}
+
+TEST_F(FunctionGraphsTest, AFailingPointStopsTheComputationAndKeepsTheDataBefore) {
+  Table(FunctionPlot::kFunctions, "1", "1", "100", "4");
+  session.calc.macros[0] = "R1*#1";
+  std::string status, error, bounds;
+  backend.Type("pfny");
+  backend.Type("yn{Esc}");  // plotted over 1 ... 100
+  backend.At([&] {
+    session.function_table.minimum = "-320";
+    session.function_table.maximum = "320";
+  });
+  backend.Type("ny");  // R1 at 0: 0/0
+  backend.At([&] {
+    status = Text(25);
+    error = Text(23, 30, 8);
+  });
+  backend.Type("x");
+  backend.Type("r");  // Re-plot: the data computed before
+  backend.At([&] { bounds = Text(22, 5, 23); });
+  backend.Type("yn{Esc}x");
+  ASSERT_TRUE(Run(""));
+  EXPECT_TRUE(Shows(status, " Press any key to continue... "));
+  EXPECT_EQ(error, "Error  5");
+  EXPECT_EQ(bounds, "x-axis lower bound: 1  ");
+  EXPECT_EQ(session.registers.re[1], 0);  // the sweep stopped at the failing point
+}
+
+TEST_F(FunctionGraphsTest, ABodeFileIsReplayedWithoutASecondConversion) {
+  Table(FunctionPlot::kBode, "2", "10", "1000", "4");
+  Branch();
+  std::string replayed_gain, replot;
+  backend.Type("pbny{Esc}");  // computed and plotted: converted once
+  backend.Type("s{F2}x");
+  backend.Type("l{F2}");
+  std::string loaded;
+  backend.At([&] { loaded = Trimmed(23); });
+  backend.Type("x");
+  backend.At([&] { replayed_gain = Grid(27, 35, 21); });
+  backend.Type("{Esc}r");
+  Legend(replot);
+  backend.Type("xx");
+  ASSERT_TRUE(Run(""));
+  std::string file = Read("PLTFUNC2");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 327);
+  EXPECT_EQ(loaded, std::string(27, ' ') + " Loaded: PLTFUNC2");
+  // The readout shows the gain in decibels as saved, not converted again.
+  TextInput in;
+  in.Assign(file);
+  PlotData saved;
+  SweepLimits limits;
+  ASSERT_EQ(ReadFunctionFile(in, saved, limits), 0);
+  EXPECT_NEAR(saved.Y(1, 16), GainDb(saved.sweep[16]), 2e-4);
+  EXPECT_NEAR(saved.X(1, 16), std::log10(saved.sweep[16]), 1e-6);
+  EXPECT_EQ(replayed_gain, "y(1) = " + NumberText(saved.Y(1, 16)));
+  EXPECT_EQ(limits.minimum, 10);
+  EXPECT_EQ(limits.maximum, 1000);
+  EXPECT_TRUE(Shows(replot, "Data is not availble to plot graph"));
+}
+
 }  // namespace
 }  // namespace tarnex::graph
