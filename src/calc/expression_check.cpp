@@ -116,8 +116,11 @@ void CheckExpression(Console& console, std::string& text, int& result_flag) {
     result_flag = 0;
     return;
   }
-  // Tab moves to the next line when the cursor is already beyond the column.
-  console.WriteLine({Tab(check.column), check.message});
+  // The cursor moves to the column without writing blanks over what lies before it (the
+  // calculator's box border); past the column, the message goes on the next line.
+  if (console.CursorColumn() > check.column) console.WriteLine();
+  console.SetCursor(console.CursorRow(), check.column);
+  console.WriteLine({check.message});
   console.Beep();
   console.Beep();
   KeyLegend(console, " Any key to continue ");

@@ -217,6 +217,18 @@ TEST_F(CalculatorTest, RefusedExpressionComesBackForEditing) {
   EXPECT_EQ(Beeps(), 2);
 }
 
+TEST_F(CalculatorTest, RefusalMessageLeavesTheBoxBorder) {
+  // While the message waits for its key and after, back in the editor, the box stays whole.
+  std::string waiting;
+  backend.Type(Evaluate("12+3"));
+  backend.At([&] { waiting = Text(22, 1, 1) + Text(22, 80, 1); });
+  EXPECT_TRUE(Run("x"));
+  EXPECT_EQ(waiting, "││");
+  EXPECT_EQ(Text(22, 1, 1), "│");
+  EXPECT_EQ(console.CellAttribute(22, 1), kFrameColours);
+  EXPECT_EQ(Text(21, 1, 1), "│");
+}
+
 TEST_F(CalculatorTest, ClearHidesAndRestoreShowsAgain) {
   EXPECT_TRUE(Run(Enter(2, "3", "4") + "c2"));
   EXPECT_EQ(Text(5, 13, 31), "▒▒▒" + Shading(28));
