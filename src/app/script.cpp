@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/png_file.h"
 #include "console/screen_dump.h"
+#include "console/text_render.h"
 #include "session/session.h"
 
 namespace tarnex {
@@ -121,7 +122,10 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
       } else if (word == "png") {
         if (rest.empty()) return fail("png wants a file name");
         backend.At([&backend, &out, rest] {
-          if (!WritePng(rest, backend.graphics_frame())) out << "(cannot write " << rest << ")\n";
+          bool written = backend.graphics_mode()
+                             ? WritePng(rest, backend.graphics_frame())
+                             : WriteRgbPng(rest, RenderTextScreen(backend.screen()));
+          if (!written) out << "(cannot write " << rest << ")\n";
         });
       } else if (word == "log") {
         backend.At([&] {

@@ -13,6 +13,20 @@ PixelRect Whole(PixelRect region) {
   return region;
 }
 
+bool WriteImage(const std::string& path, int width, int height, png_uint_32 format,
+                const uint8_t* buffer, int row_stride, const uint8_t* colormap, int entries) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  image.colormap_entries = static_cast<png_uint_32>(entries);
+  int ok = png_image_write_to_file(&image, path.c_str(), 0, buffer, row_stride, colormap);
+  png_image_free(&image);
+  return ok != 0;
+}
+
 }  // namespace
 
 bool WritePng(const std::string& path, const GraphicsFrame& frame, PixelRect region) {
@@ -25,16 +39,16 @@ bool WritePng(const std::string& path, const GraphicsFrame& frame, PixelRect reg
   uint8_t colormap[6];
   std::memcpy(colormap, frame.palette[0].data(), 3);
   std::memcpy(colormap + 3, frame.palette[1].data(), 3);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(region.width);
-  image.height = static_cast<png_uint_32>(region.height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 2;
-  int ok = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), region.width, colormap);
-  png_image_free(&image);
-  return ok != 0;
+  return WriteImage(path, region.width, region.height, PNG_FORMAT_RGB_COLORMAP, indices.data(),
+                    region.width, colormap, 2);
+}
+
+bool WriteRgbPng(const std::string& path, const RgbImage& image) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(image.pixels.size() * 3);
+  for (const auto& p : image.pixels) bytes.insert(bytes.end(), p.begin(), p.end());
+  return WriteImage(path, image.width, image.height, PNG_FORMAT_RGB, bytes.data(), image.width * 3,
+                    nullptr, 0);
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {

@@ -22,6 +22,9 @@ struct RgbImage {
   bool operator==(const RgbImage&) const = default;
 };
 
+// Writes an 8-bit red-green-blue PNG. Returns whether the file was written.
+bool WriteRgbPng(const std::string& path, const RgbImage& image);
+
 // Any PNG file as 8-bit red, green, blue; nothing when it cannot be read.
 std::optional<RgbImage> ReadPng(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -249,6 +250,33 @@ ChildRun RunChild(const ProgramRequest& request, int timeout_ms) {
   close_all();
   run.status = StatusOf(wait_status);
   return run;
+}
+
+int StartChild(const ProgramRequest& request) {
+  if (request.argv.empty() || request.argv[0].empty()) return kFailedStatus;
+  std::vector<std::string> args = request.argv;
+  std::vector<std::string> env = ChildEnvironment(request.extra_env);
+  std::vector<char*> argv = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  int error = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
+  return error == 0 ? pid : kFailedStatus;
+}
+
+std::optional<int> ChildEnded(int pid) {
+  int wait_status = 0;
+  pid_t got;
+  while ((got = waitpid(pid, &wait_status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (got == 0) return std::nullopt;
+  return got == pid ? StatusOf(wait_status) : kFailedStatus;
 }
 
 int SpoolText(const std::string& text, const std::vector<std::string>& spooler, int timeout_ms) {

@@ -1,6 +1,7 @@
 // Starting other programs for the terminal back end: always an argument vector, never a
 // shell string; optional captured output, fed input and a time limit.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct ChildRun {
 // program gets its own process group, which is killed as a whole when time runs out.
 // Ctrl+C on the terminal reaches only the program while it runs.
 ChildRun RunChild(const ProgramRequest& request, int timeout_ms = -1);
+
+// Starts a program that shows itself elsewhere (a window of its own) and does not wait for
+// it. Its process id, or -1 when it could not be started.
+int StartChild(const ProgramRequest& request);
+// The exit status of a child started so (128 + signal when killed) once it has ended;
+// nothing while it runs.
+std::optional<int> ChildEnded(int pid);
 
 // Hands text to a print spooler (standard input, output swallowed): 0 when it took the
 // job, 25 (device fault) when it cannot start or fails, 24 (time-out) when it does not

@@ -15,18 +15,13 @@ constexpr size_t kMaxSequence = 40;
 constexpr KeyEvent Ch(int c) { return KeyEvent{static_cast<uint8_t>(c), 0}; }
 constexpr KeyEvent Ext(int s) { return KeyEvent{0, static_cast<uint8_t>(s)}; }
 
-// Modifier bits as terminals encode them (parameter value minus 1).
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
+using namespace pc_keys;
 constexpr int kLockBits = 64 | 128;  // Caps Lock and Num Lock in the kitty protocol
 
 // The PC scan codes of one key, plain and with each modifier; 0 where the PC has none.
 struct Variants {
   uint8_t plain, shift, ctrl, alt;
 };
-
-enum Named : int { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
 
 constexpr std::array<Variants, kF1 + 12> kVariants = {{
     {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
@@ -368,6 +363,14 @@ KeyDecoder::Decoded KeyDecoder::DecodeUtf8(bool flushing) const {
   auto key = FromCodePoint(static_cast<int>(cp), 0);
   if (!key) return Result(need, std::nullopt);
   return Decoded{Step::kKey, need, *key};
+}
+
+std::optional<KeyEvent> PcKey(pc_keys::Named key, int modifier_bits) {
+  return Pick(key, modifier_bits);
+}
+
+std::optional<KeyEvent> PcCodePointKey(int code_point, int modifier_bits) {
+  return FromCodePoint(code_point, modifier_bits);
 }
 
 }  // namespace tarnex

@@ -12,6 +12,23 @@
 
 namespace tarnex {
 
+// What every back end needs to name a key the PC way: the modifier bits (as terminals encode
+// them, parameter value minus 1) and the keys whose scan code depends on the modifier.
+namespace pc_keys {
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+// Function key n is kF1 + n - 1 (F1 to F12).
+enum Named : int { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+}  // namespace pc_keys
+
+// The PC key for a named key with modifiers; nothing where the PC has no such key.
+std::optional<KeyEvent> PcKey(pc_keys::Named key, int modifier_bits);
+// The PC key for a key given by its Unicode code point (13 Enter, 8 Backspace, 9 Tab, 27 Esc,
+// letters, other characters) with modifiers: Ctrl+Enter is 10, Ctrl+Backspace 127, Alt+letter
+// its extended code, Ctrl+letter its control code (Ctrl+U the second Ctrl+Backspace).
+std::optional<KeyEvent> PcCodePointKey(int code_point, int modifier_bits);
+
 class KeyDecoder {
  public:
   // Bytes as read from the terminal, in any chunks.

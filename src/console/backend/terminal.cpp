@@ -25,6 +25,7 @@
 #include "console/backend/kitty_encoder.h"
 #include "console/backend/key_decoder.h"
 #include "console/backend/startup_query.h"
+#include "console/backend/system_clock.h"
 #include "console/backend/vga_palette.h"
 #include "console/cp437.h"
 
@@ -162,12 +163,6 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
-int64_t MonotonicNowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
-}
-
 // A terminfo string without its padding marks ("$<5>"), which only delays matter for.
 std::string WithoutPadding(const char* value) {
   std::string out;
@@ -210,13 +205,13 @@ class TerminalBackend final : public Backend {
   std::optional<KeyEvent> ReadKey(int timeout_ms) override;
   void Bell() override;
   void Tone(int freq_hz, int duration_ms) override {}  // a terminal cannot sound a tone
-  LocalTime Now() override;
+  LocalTime Now() override { return LocalNow(); }
   int64_t MonotonicMs() override { return MonotonicNowMs(); }
-  void Sleep(int duration_ms) override;
+  void Sleep(int duration_ms) override { SleepMs(duration_ms); }
   ProgramResult RunProgram(const ProgramRequest& request) override;
   int PrinterStatus() override;
   int Print(const std::string& utf8_text) override;
-  std::vector<std::string> DataDirectories() override;
+  std::vector<std::string> DataDirectories() override { return ProgramDataDirectories(); }
   void SetGraphicsMode(bool graphics) override;
   void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
 
@@ -670,23 +665,6 @@ std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
 
 void TerminalBackend::Bell() { beep(); }
 
-LocalTime TerminalBackend::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
-                   local.tm_mday,        local.tm_hour,
-                   local.tm_min,         local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 1000000)};
-}
-
-void TerminalBackend::Sleep(int duration_ms) {
-  if (duration_ms <= 0) return;
-  timespec left{duration_ms / 1000, (duration_ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
 
 ProgramResult TerminalBackend::RunProgram(const ProgramRequest& request) {
   const bool hand_over = open_ && !request.capture_output;
@@ -720,13 +698,6 @@ int TerminalBackend::PrinterStatus() {
 
 int TerminalBackend::Print(const std::string& utf8_text) {
   return SpoolText(utf8_text, {"lp"}, kPrintTimeoutMs);
-}
-
-std::vector<std::string> TerminalBackend::DataDirectories() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  return DataDirectoriesBeside(std::string(path, static_cast<size_t>(n)));
 }
 
 }  // namespace

@@ -1,0 +1,357 @@
+#include "console/backend/window.h"
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+#include "console/backend/child_process.h"
+#include "console/backend/system_clock.h"
+#include "console/backend/window_keys.h"
+#include "console/backend/window_picture.h"
+#include "console/backend/window_sound.h"
+#include "console/text_render.h"
+
+namespace tarnex {
+namespace {
+
+constexpr int kPrintTimeoutMs = 10000;
+constexpr int kPrinterCheckTimeoutMs = 3000;
+constexpr int kChildLookMs = 100;  // how often the window looks whether the terminal has ended
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 250;
+constexpr int kStartScale = 2;
+constexpr int kHangUpStatus = 128 + SIGHUP;
+constexpr int kHangUpWaits = 200;  // 10 ms each, before a terminal that stays is killed
+
+uint32_t MapToFormat(uint32_t rgb, const void* format) {
+  return SDL_MapRGB(static_cast<const SDL_PixelFormat*>(format), static_cast<uint8_t>(rgb >> 16),
+                    static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+}
+
+// The desktop's terminal for a program that needs one.
+std::vector<std::string> TerminalCommand(const std::vector<std::string>& argv) {
+  std::string terminal = "xterm";
+  const char* chosen = std::getenv("TERMINAL");
+  if (FindOnPath("x-terminal-emulator"))
+    terminal = "x-terminal-emulator";
+  else if (chosen && *chosen && FindOnPath(chosen))
+    terminal = chosen;
+  std::vector<std::string> command = {terminal, "-e"};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+class WindowBackend final : public Backend {
+ public:
+  ~WindowBackend() override { Close(); }
+  bool Open(std::string* error);
+
+  void Present(const TextScreen& screen) override;
+  std::optional<KeyEvent> ReadKey(int timeout_ms) override;
+  void Bell() override { sound_.Tone(kBellHz, kBellMs, MonotonicNowMs()); }
+  void Tone(int freq_hz, int duration_ms) override {
+    sound_.Tone(freq_hz, duration_ms, MonotonicNowMs());
+  }
+  LocalTime Now() override { return LocalNow(); }
+  int64_t MonotonicMs() override { return MonotonicNowMs(); }
+  void Sleep(int duration_ms) override { SleepMs(duration_ms); }
+  ProgramResult RunProgram(const ProgramRequest& request) override;
+  int PrinterStatus() override {
+    return SpoolerStatus({"lp"}, {"lpstat", "-r"}, kPrinterCheckTimeoutMs);
+  }
+  int Print(const std::string& utf8_text) override {
+    return SpoolText(utf8_text, {"lp"}, kPrintTimeoutMs);
+  }
+  std::vector<std::string> DataDirectories() override { return ProgramDataDirectories(); }
+  void SetGraphicsMode(bool graphics) override;
+  void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
+
+ private:
+  void Close();
+  [[noreturn]] void EndLikeHangUp();
+  // Handles one event; a key it means goes to pending_.
+  void Handle(const SDL_Event& event);
+  BlinkPhase PhaseAt(int64_t now_ms) const;
+  // When the blinks next change what the screen shows; -1 when nothing blinks.
+  int64_t NextBlinkMs(int64_t now_ms) const;
+  void DrawCells(bool all);
+  PixelRect Blit(SDL_Surface* surface, PixelRect region);
+  void Show(PixelRect region);  // picture region to the window surface and the screen
+  void ShowAll();
+  int PictureHeight() const { return graphics_ ? GraphicsFrame::kHeight : kTextPixelHeight; }
+
+  SDL_Window* window_ = nullptr;
+  bool sdl_open_ = false;
+  bool closing_ = false;  // the window was closed while a terminal program ran
+  std::deque<KeyEvent> pending_;
+  bool drop_text_ = false;
+  WindowSound sound_;
+  std::vector<uint32_t> picture_ =
+      std::vector<uint32_t>(size_t{GraphicsFrame::kWidth} * GraphicsFrame::kHeight, 0);
+  bool graphics_ = false;
+  TextScreen wanted_;
+  TextScreen shown_;
+  bool shown_valid_ = false;
+  BlinkPhase shown_phase_;
+  bool any_blinks_ = false;
+};
+
+bool WindowBackend::Open(std::string* error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C and kill end the program as usual
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(0) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  sdl_open_ = true;
+  // A desktop display only: X11, else Wayland, unless the user names SDL's driver.
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  bool video = false;
+  if (named && *named) {
+    video = SDL_VideoInit(nullptr) == 0;
+  } else {
+    for (const char* driver : {"x11", "wayland"})
+      if (!video) video = SDL_VideoInit(driver) == 0;
+  }
+  if (!video) {
+    if (error)
+      *error = "no desktop display to open a window on (neither X11 nor Wayland answered: " +
+               std::string(SDL_GetError()) + "); run tarnex without --window in a terminal";
+    return false;
+  }
+  int scale = kStartScale;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      (usable.w < GraphicsFrame::kWidth * kStartScale || usable.h < GraphicsFrame::kHeight * kStartScale))
+    scale = 1;
+  window_ = SDL_CreateWindow("TARNEX 3.2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             GraphicsFrame::kWidth * scale, GraphicsFrame::kHeight * scale,
+                             SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, GraphicsFrame::kWidth, GraphicsFrame::kHeight);
+  SDL_StartTextInput();
+  ShowAll();
+  return true;
+}
+
+void WindowBackend::Close() {
+  sound_.Close();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdl_open_) SDL_Quit();
+  sdl_open_ = false;
+}
+
+// A closed window is a closed terminal: the program ends as a hang-up ends it there.
+void WindowBackend::EndLikeHangUp() {
+  Close();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(kHangUpStatus);
+}
+
+BlinkPhase WindowBackend::PhaseAt(int64_t now_ms) const {
+  return BlinkPhase{(now_ms / kTextBlinkMs) % 2 == 0, (now_ms / kCursorBlinkMs) % 2 == 0};
+}
+
+int64_t WindowBackend::NextBlinkMs(int64_t now_ms) const {
+  if (graphics_ || !any_blinks_) return -1;
+  int64_t next = (now_ms / kTextBlinkMs + 1) * kTextBlinkMs;
+  if (wanted_.cursor.visible) next = std::min(next, (now_ms / kCursorBlinkMs + 1) * kCursorBlinkMs);
+  return next;
+}
+
+void WindowBackend::Present(const TextScreen& screen) {
+  wanted_ = screen;
+  if (!graphics_) DrawCells(false);
+}
+
+// Draws the cells that differ from what the window shows, in the blink phase of now.
+void WindowBackend::DrawCells(bool all) {
+  const BlinkPhase phase = PhaseAt(MonotonicNowMs());
+  const bool phase_changed = !(phase == shown_phase_);
+  const Cursor& was = shown_.cursor;
+  const Cursor& now = wanted_.cursor;
+  const bool cursor_changed = !shown_valid_ || was.visible != now.visible || was.row != now.row ||
+                              was.column != now.column ||
+                              was.first_scan_line != now.first_scan_line ||
+                              was.last_scan_line != now.last_scan_line;
+  any_blinks_ = false;
+  PixelRect changed;
+  int top = kRows + 1, bottom = 0, left = kColumns + 1, right = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      bool blinks = CellBlinks(wanted_, r, c);
+      any_blinks_ = any_blinks_ || blinks;
+      bool redraw = all || !shown_valid_ || !(wanted_.at(r, c) == shown_.at(r, c)) ||
+                    (blinks && phase_changed) ||
+                    (cursor_changed && ((r == was.row && c == std::clamp(was.column, 1, kColumns)) ||
+                                        (r == now.row && c == std::clamp(now.column, 1, kColumns))));
+      if (!redraw) continue;
+      RenderCell(wanted_, r, c, phase, picture_.data(), GraphicsFrame::kWidth);
+      top = std::min(top, r), bottom = std::max(bottom, r);
+      left = std::min(left, c), right = std::max(right, c);
+    }
+  }
+  shown_ = wanted_;
+  shown_valid_ = true;
+  shown_phase_ = phase;
+  if (bottom == 0) return;
+  changed = {(left - 1) * kGlyphWidth, (top - 1) * kGlyphHeight, (right - left + 1) * kGlyphWidth,
+             (bottom - top + 1) * kGlyphHeight};
+  Show(changed);
+}
+
+// Scales a region of the picture into the window surface; the window rectangle written.
+PixelRect WindowBackend::Blit(SDL_Surface* surface, PixelRect region) {
+  if (surface->format->BytesPerPixel != 4) return {};
+  PictureLayout layout =
+      FitPicture(surface->w, surface->h, GraphicsFrame::kWidth, PictureHeight());
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                     surface->h, nullptr, surface->format};
+  if (surface->format->format != SDL_PIXELFORMAT_XRGB8888) target.convert = MapToFormat;
+  PixelRect written = ScaleRegion(picture_, GraphicsFrame::kWidth, region, layout, target);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return written;
+}
+
+void WindowBackend::Show(PixelRect region) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  PixelRect written = Blit(surface, region);
+  if (written.empty()) return;
+  SDL_Rect rect{written.x, written.y, written.width, written.height};
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+// The whole window again: black around the picture (after a resize, an expose, a mode change).
+void WindowBackend::ShowAll() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  Blit(surface, {0, 0, GraphicsFrame::kWidth, PictureHeight()});
+  SDL_UpdateWindowSurface(window_);
+}
+
+void WindowBackend::SetGraphicsMode(bool graphics) {
+  if (graphics == graphics_) return;
+  graphics_ = graphics;
+  std::fill(picture_.begin(), picture_.end(), 0);
+  shown_valid_ = false;
+  if (!graphics_) DrawCells(true);
+  ShowAll();
+}
+
+void WindowBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect changed) {
+  if (!graphics_ || frame.pixels == nullptr || changed.empty()) return;
+  const uint32_t colour[2] = {
+      uint32_t{frame.palette[0][0]} << 16 | uint32_t{frame.palette[0][1]} << 8 | frame.palette[0][2],
+      uint32_t{frame.palette[1][0]} << 16 | uint32_t{frame.palette[1][1]} << 8 | frame.palette[1][2]};
+  for (int y = changed.y; y < changed.y + changed.height; ++y)
+    for (int x = changed.x; x < changed.x + changed.width; ++x) {
+      size_t k = static_cast<size_t>(y) * GraphicsFrame::kWidth + static_cast<size_t>(x);
+      picture_[k] = colour[frame.pixels[k] & 1];
+    }
+  Show(changed);
+}
+
+void WindowBackend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      EndLikeHangUp();
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndLikeHangUp();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        ShowAll();
+      break;
+    case SDL_KEYDOWN: {
+      WindowKeyPress press = KeyFromPress(event.key.keysym.sym, event.key.keysym.mod);
+      drop_text_ = press.drop_text;
+      if (press.key) pending_.push_back(*press.key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (drop_text_) {
+        drop_text_ = false;
+        break;
+      }
+      for (const KeyEvent& key : KeysFromText(event.text.text)) pending_.push_back(key);
+      break;
+    default:
+      break;
+  }
+}
+
+std::optional<KeyEvent> WindowBackend::ReadKey(int timeout_ms) {
+  if (closing_) EndLikeHangUp();
+  const int64_t deadline = MonotonicNowMs() + std::max(timeout_ms, 0);
+  for (;;) {
+    SDL_Event event;
+    while (pending_.empty() && SDL_PollEvent(&event)) Handle(event);
+    if (!pending_.empty()) {
+      KeyEvent key = pending_.front();
+      pending_.pop_front();
+      return key;
+    }
+    int64_t now = MonotonicNowMs();
+    if (!graphics_ && !(PhaseAt(now) == shown_phase_) && any_blinks_) DrawCells(false);
+    if (now >= deadline) return std::nullopt;
+    int64_t until = deadline;
+    int64_t blink = NextBlinkMs(now);
+    if (blink >= 0) until = std::min(until, blink);
+    int64_t sound = sound_.Idle(now);
+    if (sound >= 0) until = std::min(until, sound);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(1, until - now))))
+      Handle(event);
+  }
+}
+
+ProgramResult WindowBackend::RunProgram(const ProgramRequest& request) {
+  if (request.capture_output || request.feed_input) {
+    ChildRun run = RunChild(request);
+    return ProgramResult{run.status, run.output};
+  }
+  // The program needs a terminal: it gets one of the desktop's, and the window waits for it.
+  ProgramRequest in_terminal = request;
+  in_terminal.argv = TerminalCommand(request.argv);
+  int pid = StartChild(in_terminal);
+  if (pid < 0) return ProgramResult{-1, ""};
+  for (;;) {
+    if (auto status = ChildEnded(pid)) {
+      pending_.clear();
+      return ProgramResult{*status, ""};
+    }
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, kChildLookMs)) continue;
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      // Closed meanwhile: the terminal is hung up too, and the program ends at its next look.
+      kill(pid, SIGHUP);
+      for (int k = 0; !ChildEnded(pid); ++k) {
+        if (k == kHangUpWaits) kill(pid, SIGKILL);
+        SleepMs(10);
+      }
+      closing_ = true;
+      return ProgramResult{kHangUpStatus, ""};
+    }
+    if (event.type == SDL_WINDOWEVENT) Handle(event);  // repaint; keys belong to the terminal
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenWindowBackend(std::string* error) {
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->Open(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace tarnex
