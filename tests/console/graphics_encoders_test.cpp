@@ -159,17 +159,19 @@ TEST(FrameScale, ThinLinesSurviveShrinkingAndSpansFindTheirPixels) {
 TEST(FrameScale, DifferingRectsSeparateDistantChanges) {
   Screen a, b;
   b.Set(100, 100), b.Set(105, 110);  // one marker-sized change
-  b.Set(20, 450), b.Set(400, 460);   // two far apart in the readout
+  b.Set(30, 300), b.Set(33, 305);    // a small one of its own
+  // Two far apart in one band of rows: each keeps only its own rows.
+  b.Set(20, 450), b.Set(400, 460);
   std::vector<PixelRect> rects =
       DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, kW, kH}, 16);
-  ASSERT_EQ(rects.size(), 3u);
-  EXPECT_EQ(rects[0].x, 100);
-  EXPECT_EQ(rects[0].y, 100);
-  EXPECT_EQ(rects[0].width, 6);
-  EXPECT_EQ(rects[0].height, 11);
-  EXPECT_EQ(rects[1].x, 20);
-  EXPECT_EQ(rects[2].x, 400);
-  EXPECT_EQ(rects[2].height, 11);
+  auto text = [](const PixelRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) +
+           "x" + std::to_string(r.height);
+  };
+  std::vector<std::string> got;
+  for (const PixelRect& r : rects) got.push_back(text(r));
+  EXPECT_EQ(got, (std::vector<std::string>{"100,100 6x11", "30,300 4x6", "20,450 1x1",
+                                           "400,460 1x1"}));
   EXPECT_TRUE(DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, 50, 50}, 16).empty());
 }
 

@@ -101,9 +101,18 @@ std::vector<PixelRect> DifferingRects(const uint8_t* a, const uint8_t* b, PixelR
       for (int x = 0; x < within.width; ++x)
         if (a[at + x] != b[at + x]) column_differs[x] = true;
     }
-    for (Span cols : Runs(column_differs, gap))
-      rects.push_back(
-          {within.x + cols.lo, within.y + band.lo, cols.hi - cols.lo, band.hi - band.lo});
+    // Each run of columns keeps only the rows that differ within it.
+    for (Span cols : Runs(column_differs, gap)) {
+      std::vector<bool> rows_in_run(band.hi - band.lo);
+      for (int y = band.lo; y < band.hi; ++y) {
+        size_t at = static_cast<size_t>(within.y + y) * kW + within.x + cols.lo;
+        rows_in_run[y - band.lo] =
+            std::memcmp(a + at, b + at, static_cast<size_t>(cols.hi - cols.lo)) != 0;
+      }
+      for (Span rows : Runs(rows_in_run, gap))
+        rects.push_back({within.x + cols.lo, within.y + band.lo + rows.lo, cols.hi - cols.lo,
+                         rows.hi - rows.lo});
+    }
   }
   return rects;
 }

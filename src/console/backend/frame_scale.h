@@ -34,8 +34,9 @@ FrameScale MakeFrameScale(int width, int height);
 std::vector<uint8_t> SampleFrame(const uint8_t* pixels, const FrameScale& scale, PixelRect area);
 
 // Rectangles covering the pixels that differ between two screens within `within`: bands
-// of differing rows, each cut into runs of differing columns. Unchanged stretches shorter
-// than `gap` pixels are taken in rather than starting another rectangle.
+// of differing rows, each cut into runs of differing columns, each of those cut to its own
+// runs of differing rows. Unchanged stretches shorter than `gap` pixels are taken in rather
+// than starting another rectangle.
 std::vector<PixelRect> DifferingRects(const uint8_t* a, const uint8_t* b, PixelRect within,
                                       int gap);
 
