@@ -14,6 +14,8 @@
 #include "help/help_test_support.h"
 #include "rlc/rlc_loop.h"
 #include "rlc/rlc_screen.h"
+#include "roots/roots_screen.h"
+#include "simul/simul_screen.h"
 
 namespace tarnex {
 namespace {
@@ -247,6 +249,84 @@ TEST_F(HelpRlcFiguresTest, SeriesAndParallelResonanceExamples) {
   EXPECT_EQ(Cell(13, 2), "Zero");
   EXPECT_EQ(Cell(9, 2), "Undefined");
   EXPECT_TRUE(SaysOnOneLine(theory, "(RLC shows Y \"Zero\", Z", ""));
+}
+
+// SIMUL and ROOTS as far as their listings.
+class HelpSolverFiguresTest : public ShellFixture {
+ protected:
+  void Simul(const std::string& keys) {
+    backend.Type(keys);
+    RunsOut([&] { RunSimul(session, console, 1, 7, 177); });
+  }
+  void Roots(const std::string& keys) {
+    backend.Type(keys);
+    RunsOut([&] { RunRoots(session, console, 1, 7, 177); });
+  }
+  // The words of a row from `column` on, blanks collapsed.
+  std::string Words(int row, int column = 1) const {
+    std::istringstream in(Text(row, column, 81 - column));
+    std::string word, words;
+    while (in >> word) words += (words.empty() ? "" : " ") + word;
+    return words;
+  }
+};
+
+TEST_F(HelpSolverFiguresTest, MeshNodalAndNearlySingularExamples) {
+  // Each run starts at the submenu. Solution rows: X1 on 5, X2 on 6; magnitude and phase on
+  // 11 and 12.
+  Simul(
+      "c23{Enter}2{Enter}{Enter}2{Enter}10{Enter}{Enter}{Enter}2{Enter}2{Enter}-2{Enter}{Enter}{"
+      "Enter}y");
+  EXPECT_EQ(Words(5, 47), "X1 1.6 -1.2");
+  EXPECT_EQ(Words(6, 47), "X2 .2 -1.4");
+  EXPECT_EQ(Words(11, 47), "X1 2 -36.8699");
+  EXPECT_EQ(Words(12, 47), "X2 1.414214 -81.8699");
+  auto simul = TopicLines("THELP32", 12);
+  EXPECT_TRUE(SaysOnOneLine(simul, "X1   REAL 1.6   IMAGINARY -1.2",
+                            "MAGNITUDE 2          PHASE -36.8699"));
+  EXPECT_TRUE(SaysOnOneLine(simul, "X2   REAL .2    IMAGINARY -1.4",
+                            "MAGNITUDE 1.414214   PHASE -81.8699"));
+  auto notes = TopicLines("THELP32", 13);
+  EXPECT_TRUE(SaysOnOneLine(notes, "I1 = 1.6 - j1.2 A = ", "2 /_-36.8699° A"));
+  EXPECT_TRUE(SaysOnOneLine(notes, "I2 = .2 - j1.4 A = ", "1.414214 /_-81.8699° A"));
+
+  // The node equation with the rounded angle of E·Y1.
+  Simul("c1.62{Enter}.34{Enter}2{Enter}-53.1301{Enter}y");
+  EXPECT_EQ(Words(5, 47), "X1 .4 -2.8");
+  EXPECT_EQ(Words(11, 47), "X1 2.828427 -81.8699");
+  EXPECT_TRUE(SaysOnOneLine(notes, "gives V = ", ".4 - j2.8 V"));
+  EXPECT_TRUE(SaysOnOneLine(notes, "(2.828427 /_", "-81.8699°)"));
+
+  Simul("r2.1{Enter}.2{Enter}1{Enter}.3{Enter}.6{Enter}2{Enter}y");
+  EXPECT_EQ(Words(5, 47), "X1 -9.58698E+07 0");
+  EXPECT_EQ(Words(6, 47), "X2 4.79349E+07 0");
+  EXPECT_EQ(LogCount("beep"), 0);  // no error box
+  EXPECT_TRUE(SaysOnOneLine(simul, "give X1 -9.58698E+07, X2 4.79349E+07", "no error"));
+}
+
+TEST_F(HelpSolverFiguresTest, RootsOfTheSeriesLoopAndOfCriticalDamping) {
+  // The listing's root rows follow the heading on row 10.
+  Roots("r21{Enter}1000{Enter}1E8{Enter}yx");
+  ASSERT_EQ(Words(10).substr(0, 4), "REAL");
+  EXPECT_EQ(Words(11), "-500 -9987.492 10000 -92.86599");
+  EXPECT_EQ(Words(12), "-500 9987.492 10000 92.86599");
+  auto roots = TopicLines("THELP32", 14);
+  EXPECT_TRUE(SaysOnOneLine(roots, "REAL -500   IMAGINARY -9987.492",
+                            "MODULUS 10000   ARGUMENT -92.86599"));
+  EXPECT_TRUE(SaysOnOneLine(roots, "REAL -500   IMAGINARY  9987.492",
+                            "MODULUS 10000   ARGUMENT  92.86599"));
+  auto notes = TopicLines("THELP32", 23);
+  EXPECT_TRUE(SaysOnOneLine(notes, "-500 ± j9987.492 with modulus 10000", "argument ±92.86599°"));
+
+  Roots("r21{Enter}20000{Enter}1E8{Enter}yx");
+  EXPECT_EQ(Words(11), "-10000 0 10000 180");
+  EXPECT_EQ(Words(12), "-10000 0 10000 180");
+  EXPECT_TRUE(SaysOnOneLine(notes, "ROOTS shows -10000 twice", ""));
+
+  Roots("r21{Enter}-3{Enter}2{Enter}yx");
+  EXPECT_EQ(Words(11), "2 0 2 0");
+  EXPECT_EQ(Words(12), "1 0 1 0");
+  EXPECT_TRUE(SaysOnOneLine(roots, "The roots are 2 and 1", "(modulus 2"));
 }
 
 }  // namespace
