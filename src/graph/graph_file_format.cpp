@@ -55,10 +55,13 @@ class Reader {
     target = item;
     return true;
   }
-  // The first line: a count 1..4 and a step 1, 2 or 4 (16-bit integers, so rounded).
+  // The first line: a count 1..4 and a step 1, 2 or 4 (16-bit integers, so rounded; a value
+  // beyond their range overflows, as its conversion would).
   bool Header(PlotData& data) {
     float count = 0, step = 0;
     if (!Number(count) || !Number(step)) return false;
+    auto fits = [](float v) { return v > -32768.5f && v < 32767.5f; };
+    if (!fits(count) || !fits(step)) return Fail(kOverflow);
     int n = RoundHalfEven(count), s = RoundHalfEven(step);
     if (n < 1 || n > kMaxCurves || (s != 1 && s != 2 && s != 4)) return Fail(kShortFile);
     data.curve_count = n;

@@ -147,6 +147,8 @@ TEST(GraphFileFormat, ShortOrMalformedFilesFail) {
       {" 2             3 \r\n" + whole.substr(whole.find('\n') + 1), kShortFile},
       {" 2             0 \r\n", kShortFile},
       {" 2             4 \r\n 1E+39 \r\n", kOverflow},
+      {" 1             7777777777 \r\n", kOverflow},  // no 16-bit integer
+      {" 40000         4 \r\n", kOverflow},
   };
   for (const Case& c : cases) {
     SweepLimits limits;
