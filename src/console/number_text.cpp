@@ -1,6 +1,7 @@
 #include "console/number_text.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cctype>
@@ -110,7 +111,13 @@ float ParseNumber(std::string_view text, int* failure) {
   return std::strtof(number.c_str(), nullptr);
 }
 
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  double rounded = std::nearbyint(value);
+  if (rounded >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (rounded <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(rounded);
+}
 
 int CentredColumn(int length) { return RoundHalfEven((80 - length) / 2.0); }
 

@@ -21,6 +21,8 @@ std::string TrimmedNumberText(float value);
 float ParseNumber(std::string_view text, int* failure = nullptr);
 
 // Rounds to the nearest integer, halves to the even one (the rule for rows, counts, columns).
+// Values beyond the int range give its nearest end and NaN gives 0, so a count read from a
+// file or typed can always be range-checked afterwards.
 int RoundHalfEven(double value);
 
 // Column at which a text of `length` characters is centred on an 80-column row.

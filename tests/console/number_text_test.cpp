@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 namespace tarnex {
 namespace {
 
@@ -82,6 +85,10 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(RoundHalfEven(22.5), 22);
   EXPECT_EQ(RoundHalfEven(23.5), 24);
   EXPECT_EQ(RoundHalfEven(-0.5), 0);
+  // Counts read from files or typed can be far outside int: they saturate, never wrap.
+  EXPECT_EQ(RoundHalfEven(1e21), INT_MAX);
+  EXPECT_EQ(RoundHalfEven(-3.402822e38), INT_MIN);
+  EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
   EXPECT_EQ(CentredColumn(35), 22);
   EXPECT_EQ(CentredColumn(36), 22);
   EXPECT_EQ(CentredColumn(37), 22);  // 21.5 → 22
