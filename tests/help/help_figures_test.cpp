@@ -2,6 +2,7 @@
 // makes a worked example wrong fails here, and so does a text edit that drops its number.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "calc/calc_fixture.h"
+#include "calc/evaluator.h"
+#include "calc/expression_check.h"
 #include "calc/register_display.h"
 #include "console/number_text.h"
 #include "help/help_test_support.h"
@@ -327,6 +330,49 @@ TEST_F(HelpSolverFiguresTest, RootsOfTheSeriesLoopAndOfCriticalDamping) {
   EXPECT_EQ(Words(11), "2 0 2 0");
   EXPECT_EQ(Words(12), "1 0 1 0");
   EXPECT_TRUE(SaysOnOneLine(roots, "The roots are 2 and 1", "(modulus 2"));
+}
+
+// The graph examples of topics 17 and 20, evaluated as the sweep evaluates them at one point.
+float GraphExample(const std::vector<std::string>& topic, const std::string& key,
+                   const std::string& expression, calc::RegisterFile registers, float f_hz) {
+  EXPECT_TRUE(SaysOnOneLine(topic, "  " + key + "  " + expression, "")) << expression;
+  calc::ExpressionCheck check = calc::ExamineExpression(Cp437(expression.c_str()));
+  EXPECT_TRUE(check.accepted) << expression;
+  registers.re[1] = f_hz;
+  calc::Complex result;
+  int steps = 0;
+  FaultTrap trap;
+  calc::EvaluateExpression(registers, check.tokens, result, steps,
+                           calc::CountOpenBrackets(check.tokens), trap);
+  EXPECT_EQ(trap.code(), 0) << expression;
+  EXPECT_LT(steps, 500) << expression;
+  return result.re;
+}
+
+TEST(HelpGraphFigures, ReactanceAndLowPassExamples) {
+  auto functions = TopicLines("THELP32", 17);
+  calc::RegisterFile lc;
+  lc.re[2] = .01f;
+  lc.re[3] = 1E-6f;
+  // No sweep point falls on f0 itself; single precision shows 99.99997 there.
+  EXPECT_NEAR(GraphExample(functions, "F1", "#2*π*1*2", lc, 1591.549f), 100, 1e-4);
+  EXPECT_NEAR(GraphExample(functions, "F2", "(#1-#2)*R(#2*π*1*3)", lc, 1591.549f), -100, 1e-4);
+  EXPECT_LT(std::fabs(GraphExample(functions, "F3", "#2*π*1*2-R(#2*π*1*3)", lc, 1591.549f)),
+            1e-3);
+  EXPECT_TRUE(SaysOnOneLine(functions, "f0 = 1591.549 Hz, where XL = 100 Ω", "-100 Ω"));
+
+  auto bode = TopicLines("THELP32", 20);
+  calc::RegisterFile rc;
+  rc.re[2] = 1000;
+  rc.re[3] = 1E-6f;
+  float gain = GraphExample(bode, "F1", "R√(#1+(#2*π*1*2*3)^#2)", rc, 159.1549f);
+  float phase = GraphExample(bode, "F2", "(#1-#2)*AT(#2*π*1*2*3)", rc, 159.1549f);
+  EXPECT_EQ(NumberText(gain), " .7071068");
+  EXPECT_NEAR(20 * std::log(gain) / std::log(10.0f), -3.0103, 2e-6);
+  EXPECT_EQ(NumberText(phase), "-45");
+  EXPECT_TRUE(SaysOnOneLine(bode, "the gain is .7071068, -3.0103 dB", ""));
+  EXPECT_TRUE(SaysOnOneLine(bode, "fc = 1/(2πRC) = 159.1549 Hz", ""));
+  EXPECT_TRUE(SaysOnOneLine(bode, "and the phase -45°", ""));
 }
 
 }  // namespace
