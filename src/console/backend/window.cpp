@@ -113,13 +113,18 @@ bool WindowBackend::Open(std::string* error) {
   if (named && *named) {
     video = SDL_VideoInit(nullptr) == 0;
   } else {
-    for (const char* driver : {"x11", "wayland"})
-      if (!video) video = SDL_VideoInit(driver) == 0;
+    // Only displays the environment names: the libraries would complain of the others.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11) video = SDL_VideoInit("x11") == 0;
+    if (!video && wayland && *wayland) video = SDL_VideoInit("wayland") == 0;
+    if (!video && !(x11 && *x11) && !(wayland && *wayland))
+      SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
   if (!video) {
     if (error)
-      *error = "no desktop display to open a window on (neither X11 nor Wayland answered: " +
-               std::string(SDL_GetError()) + "); run tarnex without --window in a terminal";
+      *error = "no desktop display to open a window on (" + std::string(SDL_GetError()) +
+               "); run tarnex without --window in a terminal";
     return false;
   }
   int scale = kStartScale;

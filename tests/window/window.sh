@@ -1,0 +1,153 @@
+# tarnex --window on a private Xvfb display: keys typed with xdotool reach the program as the
+# PC keys (Ctrl+Enter and Alt+F1 in the expression editor among them), each screen shown is
+# the picture of the same keys on the headless back end, scaled 2x and centred; F12 saves the
+# screen and beeps a real square wave; Shell To Dos opens the desktop's terminal and waits
+# for it; closing the window ends the program as a hang-up does and leaves nothing behind.
+#   window.sh TARNEX TARNEX_SCRIPT TARNEX_CLOSE_WINDOW
+set -u
+TARNEX=$1
+SCRIPT=$2
+CLOSE=$3
+
+for tool in Xvfb xdotool import convert compare od; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is not installed (Debian: xvfb xdotool imagemagick): skipped"
+    exit 77
+  fi
+done
+
+DIR=$(mktemp -d "${TMPDIR:-/tmp}/tarnex-window.XXXXXX")
+XVFB=
+PID=
+cleanup() {
+  touch "$DIR/terminal-end"
+  [ -n "$PID" ] && kill "$PID" 2>/dev/null
+  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$DIR"
+}
+trap cleanup EXIT
+fail() {
+  local keep="${TMPDIR:-/tmp}/tarnex-window-failed"
+  rm -rf "$keep" && mkdir -p "$keep" && cp "$DIR"/*.png "$DIR"/*.log "$keep"/ 2>/dev/null
+  echo "FAIL: $* (pictures kept in $keep)"
+  exit 1
+}
+
+# The expected screens, from the same keys on the headless back end.
+mkdir -p "$DIR/expected" "$DIR/work" "$DIR/tmp" "$DIR/bin"
+(cd "$DIR/expected" && "$SCRIPT" - >script.log) <<'KEYS' || fail "tarnex-script failed"
+keys c{Enter}
+png calculator.png
+keys v2*3{Alt+F1}{Ctrl+Backspace}{F1}
+png edited.png
+keys {Ctrl+Enter}
+png register_entry.png
+keys {Esc}{Esc}m
+png menu.png
+KEYS
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$DIR/display" 2>"$DIR/xvfb.log" &
+XVFB=$!
+for _ in $(seq 50); do [ -s "$DIR/display" ] && break; sleep 0.1; done
+[ -s "$DIR/display" ] || fail "Xvfb did not start: $(cat "$DIR/xvfb.log")"
+export DISPLAY=":$(cat "$DIR/display")"
+
+# The desktop's terminal: records what it was asked to run, and stays until told to end.
+cat >"$DIR/bin/x-terminal-emulator" <<TERMINAL
+#!/bin/sh
+echo \$\$ >"$DIR/terminal-pid"
+printf '%s\n' "\$@" >"$DIR/terminal-args"
+while [ ! -e "$DIR/terminal-end" ]; do sleep 0.05; done
+TERMINAL
+chmod +x "$DIR/bin/x-terminal-emulator"
+
+cd "$DIR/work" || exit 1
+PATH="$DIR/bin:$PATH" TMPDIR="$DIR/tmp" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$DIR/audio.raw" "$TARNEX" --window 2>"$DIR/tarnex.log" &
+PID=$!
+WID=
+for _ in $(seq 100); do
+  WID=$(xdotool search --name '^TARNEX 3.2$' 2>/dev/null | head -1)
+  [ -n "$WID" ] && break
+  sleep 0.1
+done
+[ -n "$WID" ] || fail "no window: $(cat "$DIR/tarnex.log")"
+read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
+[ "$W $H" = "1280 960" ] || fail "the window is $W x $H, not twice 640 x 480"
+
+keys() {
+  xdotool windowfocus --sync "$WID" >/dev/null 2>&1
+  xdotool key --delay 60 "$@"
+}
+
+# Waits until the window shows EXPECTED exactly: the 640x400 text screen at 2x, 80 pixels
+# below the window's top, taken back to 1x. The headless picture has the cursor in its on
+# phase, which a few looks catch. An optional crop "WxH+X+Y" of the 1x picture compares
+# only that part.
+shows() {
+  local expected=$1 part=${2:-640x400+0+0} diff
+  convert "$expected" -crop "$part" +repage "$DIR/want.png"
+  for _ in $(seq 60); do
+    import -window "$WID" "$DIR/shot.png" 2>/dev/null
+    convert "$DIR/shot.png" -crop 1280x800+0+80 +repage -sample 50% -crop "$part" +repage \
+      "$DIR/seen.png"
+    diff=$(compare -metric AE "$DIR/seen.png" "$DIR/want.png" null: 2>&1)
+    [ "${diff%% *}" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the window does not show $(basename "$expected") ($diff pixels differ)"
+}
+
+# The black band above and below the text screen, and the screen's own blue.
+pixel() { convert "$DIR/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+
+shows "$DIR/expected/menu.png" 640x368+0+32  # below the date and clock
+keys c Return
+shows "$DIR/expected/calculator.png"
+[ "$(pixel 640 40)" = "black" ] || [ "$(pixel 640 40)" = "srgb(0,0,0)" ] ||
+  fail "no black band above the screen: $(pixel 640 40)"
+keys v 2 asterisk 3 alt+F1 ctrl+BackSpace F1
+shows "$DIR/expected/edited.png"
+keys ctrl+Return
+shows "$DIR/expected/register_entry.png"
+
+# F12 saves the screen as text and sounds one beep: 800 Hz for a quarter second.
+keys F12
+for _ in $(seq 50); do [ -e SCREEN01.TXT ] && break; sleep 0.1; done
+grep -q "Reg# 1" SCREEN01.TXT || fail "SCREEN01.TXT does not hold the screen"
+rises=0
+for _ in $(seq 50); do
+  rises=$(od -An -v -t d2 "$DIR/audio.raw" 2>/dev/null | tr -s ' ' '\n' |
+    awk '$1 != "" { if (last < 0 && $1 > 0) n++; if ($1 != 0) last = $1 } END { print n + 0 }')
+  [ "$rises" -ge 195 ] && break
+  sleep 0.1
+done
+[ "$rises" -ge 195 ] && [ "$rises" -le 205 ] || fail "the beep is not 200 periods of 800 Hz: $rises"
+
+keys Escape Escape m
+shows "$DIR/expected/menu.png" 640x368+0+32  # below the date and clock
+
+# Shell To Dos: the desktop's terminal runs the shell, and the program waits for it.
+keys d 2
+for _ in $(seq 50); do [ -s "$DIR/terminal-args" ] && break; sleep 0.1; done
+[ "$(head -1 "$DIR/terminal-args")" = "-e" ] || fail "the terminal was not asked to run a shell"
+sleep 0.5
+kill -0 "$PID" 2>/dev/null || fail "the program ended while its terminal ran"
+touch "$DIR/terminal-end"
+shows "$DIR/expected/menu.png" 640x368+0+32
+rm -f "$DIR/terminal-end" "$DIR/terminal-args"
+
+# Closed while a terminal runs: the terminal is hung up, the program ends like a hang-up.
+keys d 2
+for _ in $(seq 50); do [ -s "$DIR/terminal-args" ] && break; sleep 0.1; done
+[ -s "$DIR/terminal-args" ] || fail "the terminal did not start again"
+"$CLOSE" "$WID" || fail "could not close the window"
+status=0
+wait "$PID" || status=$?
+PID=
+[ "$status" -eq 129 ] || fail "the program ended with status $status, not by a hang-up (129)"
+kill -0 "$(cat "$DIR/terminal-pid")" 2>/dev/null && fail "the terminal outlived the program"
+leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN01.TXT$')
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+echo "window: keys, pixels, beep, terminal and close all as expected"
