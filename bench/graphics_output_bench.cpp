@@ -136,13 +136,13 @@ const Mode kBrailleBig{GraphicsKind::kBraille, 200, 60, {8, 16}};
 
 BENCHMARK_CAPTURE(BM_FullFrame, sixel_640x480, kSixel80x25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FullFrame, sixel_6x13_cells, kSixelSmallFont)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FullFrame, sixel_1280x960, kSixelBig)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullFrame, sixel_160x50_cells, kSixelBig)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FullFrame, kitty_640x480, kKitty80x25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FullFrame, braille_80x24, kBraille80x25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FullFrame, braille_200x59, kBrailleBig)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CursorStep, sixel_640x480, kSixel80x25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CursorStep, sixel_6x13_cells, kSixelSmallFont)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CursorStep, sixel_1280x960, kSixelBig)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CursorStep, sixel_160x50_cells, kSixelBig)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CursorStep, kitty_640x480, kKitty80x25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CursorStep, braille_80x24, kBraille80x25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CursorStep, braille_200x59, kBrailleBig)->Unit(benchmark::kMicrosecond);
