@@ -14,6 +14,7 @@
 #include "calc/expression_check.h"
 #include "calc/register_display.h"
 #include "console/number_text.h"
+#include "graph/function_sweep.h"
 #include "help/help_test_support.h"
 #include "rlc/rlc_loop.h"
 #include "rlc/rlc_screen.h"
@@ -357,8 +358,7 @@ TEST(HelpGraphFigures, ReactanceAndLowPassExamples) {
   // No sweep point falls on f0 itself; single precision shows 99.99997 there.
   EXPECT_NEAR(GraphExample(functions, "F1", "#2*π*1*2", lc, 1591.549f), 100, 1e-4);
   EXPECT_NEAR(GraphExample(functions, "F2", "(#1-#2)*R(#2*π*1*3)", lc, 1591.549f), -100, 1e-4);
-  EXPECT_LT(std::fabs(GraphExample(functions, "F3", "#2*π*1*2-R(#2*π*1*3)", lc, 1591.549f)),
-            1e-3);
+  EXPECT_LT(std::fabs(GraphExample(functions, "F3", "#2*π*1*2-R(#2*π*1*3)", lc, 1591.549f)), 1e-3);
   EXPECT_TRUE(SaysOnOneLine(functions, "f0 = 1591.549 Hz, where XL = 100 Ω", "-100 Ω"));
 
   auto bode = TopicLines("THELP32", 20);
@@ -370,9 +370,27 @@ TEST(HelpGraphFigures, ReactanceAndLowPassExamples) {
   EXPECT_EQ(NumberText(gain), " .7071068");
   EXPECT_NEAR(20 * std::log(gain) / std::log(10.0f), -3.0103, 2e-6);
   EXPECT_EQ(NumberText(phase), "-45");
-  EXPECT_TRUE(SaysOnOneLine(bode, "the gain is .7071068, -3.0103 dB", ""));
+  EXPECT_TRUE(SaysOnOneLine(bode, "there the gain is .7071068", ""));
+  EXPECT_TRUE(SaysOnOneLine(bode, "-3.010299 dB, y(2) = -45", ""));
   EXPECT_TRUE(SaysOnOneLine(bode, "fc = 1/(2πRC) = 159.1549 Hz", ""));
   EXPECT_TRUE(SaysOnOneLine(bode, "and the phase -45°", ""));
+}
+
+// The Bode example's advice: the sweep is linear in f.
+TEST(HelpGraphFigures, LinearSweepPutsFewPointsBelowTheCorner) {
+  graph::PlotData data;
+  FaultTrap trap;
+  graph::FillSweepValues(data, 10, 10000, trap);
+  std::vector<std::string> below;
+  graph::ForEachComputedPoint(4, [&](int i) {
+    if (data.sweep[i] < 159.1549f) below.push_back(TrimmedNumberText(data.sweep[i]));
+  });
+  ASSERT_EQ(below.size(), 3u);
+  EXPECT_EQ(below[0], "10");
+  EXPECT_EQ(below[1].substr(0, 4), "72.4");
+  EXPECT_EQ(below[2].substr(0, 5), "134.8");
+  EXPECT_TRUE(SaysOnOneLine(TopicLines("THELP32", 20), "puts only three points (10, 72.4,", ""));
+  EXPECT_TRUE(SaysOnOneLine(TopicLines("THELP32", 20), "134.8 Hz) below a 159 Hz corner", ""));
 }
 
 }  // namespace
