@@ -6,26 +6,16 @@
 . "$(dirname "$0")/driver.sh"
 tarnex=$(realpath "$1")
 
-bar="└─── Enter eValuate Clear Restore Zero RLC Global Main-Menu Plot-Graph Help ───┘"
-enter_register() {
-  tt_keys e "$1" Enter
-  tt_wait_for "Enter Real"
-  tt_text "$2"; tt_keys Enter
-  tt_wait_for "Enter Imaginary"
-  tt_keys Enter
-  tt_wait_for "Enter Symbol"
-  tt_keys Enter
-  tt_wait_for "$bar"
-}
+bar=$TT_RAZUZ_BAR
 
 tt_start 80 25
 tt_run SHELL=/bin/bash "$tarnex"
 tt_wait_for "Menu: select by letter/number combination or cursor keys"
 tt_keys 1
 tt_wait_for "Program RAZUZ"
-enter_register 2 10
-enter_register 3 .1
-enter_register 4 .00001
+tt_enter_register 2 10 0
+tt_enter_register 3 .1 0
+tt_enter_register 4 .00001 0
 
 # The phase kept on F2 with Alt+F2, then the gain accepted as F1 (F5 types √, F6 π).
 tt_keys v

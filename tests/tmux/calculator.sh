@@ -6,19 +6,8 @@
 . "$(dirname "$0")/driver.sh"
 tarnex=$(realpath "$1")
 
-bar="└─── Enter eValuate Clear Restore Zero RLC Global Main-Menu Plot-Graph Help ───┘"
+bar=$TT_RAZUZ_BAR
 shade=$(printf '░%.0s' $(seq 28))
-# Typed entry of register N in Cartesian form, without a symbol.
-enter_register() {
-  tt_keys e "$1" Enter
-  tt_wait_for "Enter Real"
-  tt_text "$2"; tt_keys Enter
-  tt_wait_for "Enter Imaginary"
-  tt_text "$3"; tt_keys Enter
-  tt_wait_for "Enter Symbol"
-  tt_keys Enter
-  tt_wait_for "$bar"
-}
 
 tt_start 80 25
 tt_run SHELL=/bin/bash "$tarnex"
@@ -50,8 +39,8 @@ tt_expect_cols 10 61 68 " 53.1301"
 tt_cell 10 10 | grep -q "blink=1" || fail "the number of register 5 does not blink: $(tt_cell 10 10)"
 
 # eValuate 9=1+2 with registers 1 and 2 set: no register prompt, the summary names Reg# 9.
-enter_register 1 8 0
-enter_register 2 2 0
+tt_enter_register 1 8 0
+tt_enter_register 2 2 0
 tt_keys v
 tt_wait_for "Enter/Edit"
 tt_text "9=1+2"; tt_keys Enter

@@ -19,6 +19,8 @@
 #   tt_keys KEY...                 tmux send-keys names; tt_text TEXT types literally
 #   tt_check_restored              the terminal is as the program found it
 #   tt_leave_tarnex                quits tarnex; it must end with 0, terminal restored
+#   tt_enter_register N RE IM      RAZUZ's Enter: register N typed in Cartesian form, no
+#                                  symbol; waits for the calculator's bar again
 #   fail MESSAGE                   prints the message and the screen, ends with 1
 
 set -u
@@ -210,6 +212,18 @@ tt_leave_tarnex() {
   status=$(tt_wait_exit 10)
   [ "$status" = 0 ] || fail "tarnex ended with status $status"
   tt_check_restored
+}
+
+TT_RAZUZ_BAR="└─── Enter eValuate Clear Restore Zero RLC Global Main-Menu Plot-Graph Help ───┘"
+tt_enter_register() {
+  tt_keys e "$1" Enter
+  tt_wait_for "Enter Real"
+  tt_text "$2"; tt_keys Enter
+  tt_wait_for "Enter Imaginary"
+  tt_text "$3"; tt_keys Enter
+  tt_wait_for "Enter Symbol"
+  tt_keys Enter
+  tt_wait_for "$TT_RAZUZ_BAR"
 }
 
 tt_check_restored() {
