@@ -417,5 +417,37 @@ TEST_F(FunctionGraphsTest, ABodeFileIsReplayedWithoutASecondConversion) {
   EXPECT_TRUE(Shows(replot, "Data is not availble to plot graph"));
 }
 
+TEST_F(FunctionGraphsTest, ANyquistFileReplaysTheLocusWithGainAndPhase) {
+  Table(FunctionPlot::kNyquist, "2", "10", "1000", "4");
+  Branch();
+  std::string gain, phase, title;
+  int curves_shown = 0;
+  backend.Type("pnny");
+  backend.Type("yy{Esc}");
+  backend.Type("s{F5}x");
+  backend.Type("l{F5}x");
+  backend.Type("yy");
+  backend.At([&] {
+    gain = Grid(27, 35);
+    phase = Grid(28, 35);
+    title = Grid(30, 55);
+    curves_shown = static_cast<int>(Grid(29, 35).size());  // no third readout line
+  });
+  backend.Type("{Esc}xx");
+  ASSERT_TRUE(Run(""));
+  TextInput in;
+  in.Assign(Read("PLTFUNC5"));
+  PlotData saved;
+  SweepLimits limits;
+  ASSERT_EQ(ReadFunctionFile(in, saved, limits), 0);
+  EXPECT_EQ(saved.curve_count, 3);
+  EXPECT_EQ(gain, "Gain  = " + NumberText(saved.Y(3, 16)));
+  EXPECT_EQ(phase, "Phase = " + NumberText(saved.Y(2, 16)) + "     (degrees)");
+  EXPECT_EQ(title, "Nyquist (polar) plot");
+  EXPECT_EQ(curves_shown, 0);
+  EXPECT_EQ(session.plot.curve_count, 3);  // the visit's own data is gone after the replay
+  EXPECT_EQ(session.plot.Y(3, 16), 0);
+}
+
 }  // namespace
 }  // namespace tarnex::graph
