@@ -25,8 +25,13 @@ SnapshotRead ReadSnapshot(TextInput& in, GlobalStore& store, calc::RegisterFile&
   for (int k = 1; k <= kLastSavedSlot; ++k)
     if (!number(store.re[k]) || !number(store.im[k])) return read;
   for (int n = calc::kFirstRegister; n <= calc::kLastRegister; ++n) {
-    std::string symbol;
-    if (!in.ReadItem(symbol)) return read;
+    // Each symbol is read from a line of its own: a comma ends the symbol but never moves
+    // the rest of its line into the next register.
+    std::string line, symbol;
+    if (!in.ReadLine(line)) return read;
+    TextInput item;
+    item.Assign(line);
+    item.ReadItem(symbol);
     ++read.items;
     // The register screen has room for two characters only.
     if (symbol.size() > kSymbolLength) symbol.resize(kSymbolLength);

@@ -101,7 +101,21 @@ TEST(GlobalSnapshotTest, DamagedItemsNeverReachTheStoreAsNonsense) {
   EXPECT_EQ(registers.symbol[1], "AB");  // leading blanks dropped, two characters kept
   EXPECT_EQ(registers.symbol[2], "q,");  // a quoted item keeps its comma
   EXPECT_EQ(registers.symbol[3], "s");   // a text item ends at a comma
-  EXPECT_EQ(registers.symbol[4], "t");
+  EXPECT_EQ(registers.symbol[4], "");    // and its line with it: the file holds no more
+}
+
+TEST(GlobalSnapshotTest, ASymbolWithACommaKeepsTheOthersInTheirRegisters) {
+  // The symbol field takes any character, so a comma can be saved.
+  GlobalStore store;
+  calc::RegisterFile registers;
+  const char* symbols[] = {"", "B,", ",X", "e", "\"A", ",", "Z", "A\"", "k", "Q"};
+  for (int n = 1; n <= 9; ++n) registers.symbol[n] = symbols[n];
+  calc::RegisterFile loaded;
+  for (std::string& s : loaded.symbol) s = "q";
+  SnapshotRead read = Read(SnapshotText(store, registers), store, loaded);
+  EXPECT_EQ(read.items, 47);
+  const char* expected[] = {"q", "B", "", "e", "A", "", "Z", "A\"", "k", "Q"};
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(loaded.symbol[n], expected[n]) << n;
 }
 
 }  // namespace
