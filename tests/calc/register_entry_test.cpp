@@ -82,6 +82,14 @@ TEST_F(RegisterEntryTest, ChooserMarkersAndMoves) {
   EXPECT_EQ(Beeps(), 1);
 }
 
+// The chooser's legend names no help: F10 beeps there, and help comes once a field is open.
+TEST_F(RegisterEntryTest, F10BeepsInTheChooser) {
+  ASSERT_FALSE(Enter("{F10}"));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Text(20, 20, 38), "Select register: cursor or number keys");
+  EXPECT_EQ(Text(25, 18, 43), " Press 'Enter' key to enter values │ 'Esc' ");
+}
+
 TEST_F(RegisterEntryTest, CartesianFieldsShowTheValueAndGoBackWithUp) {
   session.registers.Set(2, {1.5f, -2});
   ASSERT_FALSE(Enter("2{Enter}"));

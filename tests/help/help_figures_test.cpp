@@ -2,6 +2,7 @@
 // makes a worked example wrong fails here, and so does a text edit that drops its number.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -188,6 +189,9 @@ TEST_F(HelpFiguresTest, NumberDisplayOfTheGeneralInformation) {
   EXPECT_TRUE(SaysOnOneLine(topic, "10.1 - 10  shows", ".1000004"));
   EXPECT_EQ(Shown(7, 0), "1.794897E-09");
   EXPECT_TRUE(SaysOnOneLine(topic, "cos 90° gives", "1.794897E-09"));
+  EXPECT_EQ(TrimmedNumberText(FLT_MAX), "3.402823E+38");
+  EXPECT_TRUE(SaysOnOneLine(topic, "with a range up to", "3.402823E+38"));
+  EXPECT_TRUE(SaysOnOneLine(TopicLines("THELP32", 19), "a result beyond", "±3.402823E+38"));
   const char* typed[][2] = {{"1234567", "1234567"},   {"12345678", "1.234568E+07"},
                             {"10000000", "1E+07"},    {".0000001", ".0000001"},
                             {".00000015", "1.5E-07"}, {".0106438", ".0106438"}};
