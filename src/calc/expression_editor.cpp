@@ -88,7 +88,9 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
   bool done = false, escaped = false;
   while (!done) {
     console.SetCursor(row, std::min(kColumns, column + line.position));
-    std::string key = console.PollKey();
+    // Alt+E, Alt+S and Alt+L also as the 8-bit characters of a terminal that sets the eighth
+    // bit for Alt; this screen never takes such characters as text.
+    std::string key = Console::MetaAsAlt(console.PollKey(Console::kPromptWaitMs));
     if (key.empty()) continue;
     const bool room = line.length() < max_length;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/backend/key_decoder.h"
 #include "console/files.h"
 #include "console/png_file.h"
 #include "console/number_text.h"
@@ -311,6 +312,13 @@ void Console::FetchKeys(int timeout_ms) {
 }
 
 std::string Console::PollKey() { return PollKey(kPollWaitMs); }
+
+std::string Console::MetaAsAlt(std::string key) {
+  if (key.size() != 1) return key;
+  auto alt = AltKeyOfMetaCharacter(Cp437ToUnicode(static_cast<uint8_t>(key[0])));
+  if (!alt) return key;
+  return std::string(1, '\0') + static_cast<char>(alt->scan);
+}
 
 std::string Console::PollKey(int wait_ms) {
   if (keys_.empty()) FetchKeys(std::max(wait_ms, 0));

@@ -111,6 +111,10 @@ class Console {
   // The same, waiting at most wait_ms for a key: a loop with nothing to do until a key (or
   // the next second or minute) comes sleeps here instead of waking many times a second.
   std::string PollKey(int wait_ms);
+  // A key as PollKey gives it, with a character that is the 8-bit meta form of Alt+letter
+  // (see AltKeyOfMetaCharacter) turned into that Alt key: for the screens whose Alt+letter
+  // keys must work under tmux or screen in a default xterm.
+  static std::string MetaAsAlt(std::string key);
   // Milliseconds until the clock's next second, or its next minute, begins (at least 1).
   int MsToNextSecond();
   int MsToNextMinute();

@@ -106,6 +106,32 @@ TEST_F(ExpressionEditorTest, MacroFileSavedAndLoadedAgain) {
   EXPECT_EQ(session.calc.macros[1], "S(1+2)");
 }
 
+TEST_F(ExpressionEditorTest, EightBitMetaCharactersAreTheirAltKeys) {
+  // Under tmux in a default xterm Alt+S comes as "ó", Alt+L as "ì", Alt+E as "å".
+  session.calc.macros[1] = "S(1+2)";
+  ASSERT_TRUE(Edit("", "{F2}{#162}{Enter}"));
+  EXPECT_EQ(File("MACROF2"), "S(1+2)\r\n");
+  session.calc.macros[1] = "";
+  ASSERT_TRUE(Edit("4*", "{F2}{#141}{Enter}"));
+  EXPECT_EQ(text, "4*S(1+2)");
+  ASSERT_TRUE(Edit("7", "{#134}"));
+  EXPECT_EQ(text, "edit");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ExpressionEditorTest, APastedLineOfSixtyFiveCharactersArrivesWhole) {
+  const std::string line = "(1+2)*(3+4)-S(31)+C(61)*T(45)-L(2)+E(1)^2/R(9)+123456789-98765432";
+  ASSERT_EQ(line.size(), 65u);
+  text = "";
+  backend.TypeAhead(line + "9{Enter}");  // one key too many: refused, the rest waits
+  ASSERT_FALSE(RunsOut([&] {
+    end_key = EditExpression(console, session, text, "", Cp437("123456789+-*/R()^=√πMESCTALG¢#"),
+                             65, 21, 14, 15, 9, 6);
+  }));
+  EXPECT_EQ(text, line);
+  EXPECT_EQ(end_key, 13);
+}
+
 TEST_F(ExpressionEditorTest, SaveAndLoadNeedAnFKeyOfThisEdit) {
   session.calc.macros[0] = "1";
   ASSERT_TRUE(Edit("", "{Alt+S}{Alt+L}{Enter}"));

@@ -245,6 +245,15 @@ TEST(KeyDecoderTest, AnOverlongSequenceCutOffEndsAtThePauseAndEatsNoKeyAfterIt) 
   EXPECT_EQ(Decode({"\x1bO" + std::string(45, '1'), "11Pz"}), "z");
 }
 
+TEST(KeyDecoderTest, EightBitMetaCharactersNameTheirAltKeys) {
+  EXPECT_EQ(AltKeyOfMetaCharacter(U'ó'), (KeyEvent{0, 31}));  // Alt+S
+  EXPECT_EQ(AltKeyOfMetaCharacter(U'ì'), (KeyEvent{0, 38}));  // Alt+L
+  EXPECT_EQ(AltKeyOfMetaCharacter(U'å'), (KeyEvent{0, 18}));  // Alt+E
+  EXPECT_EQ(AltKeyOfMetaCharacter(U'Ó'), (KeyEvent{0, 31}));  // with Shift
+  for (char32_t other : {U's', U'°', U'ß', U'ü', U'π', U'\x80'})  // not letters with the 8th bit
+    EXPECT_FALSE(AltKeyOfMetaCharacter(other)) << static_cast<int>(other);
+}
+
 TEST(KeyDecoderTest, BackspaceFollowsTheTerminalsEraseCharacter) {
   KeyDecoder decoder;
   decoder.SetBackspaceByte(8);  // a terminal whose Backspace sends ^H

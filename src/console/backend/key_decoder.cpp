@@ -202,6 +202,13 @@ std::optional<Named> LetterKey(char final) {
 
 }  // namespace
 
+std::optional<KeyEvent> AltKeyOfMetaCharacter(char32_t code_point) {
+  if (code_point < 0x80 || code_point > 0xFF) return std::nullopt;
+  int letter = static_cast<int>(code_point) - 0x80;
+  if (!IsLetter(letter)) return std::nullopt;
+  return Ext(kLetterScan[Upper(letter) - 'A']);
+}
+
 void KeyDecoder::Feed(std::string_view bytes) { buffer_.append(bytes); }
 
 void KeyDecoder::Reset() {

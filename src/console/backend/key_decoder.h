@@ -29,6 +29,13 @@ std::optional<KeyEvent> PcKey(pc_keys::Named key, int modifier_bits);
 // its extended code, Ctrl+letter its control code (Ctrl+U the second Ctrl+Backspace).
 std::optional<KeyEvent> PcCodePointKey(int code_point, int modifier_bits);
 
+// The Alt+letter key whose 8-bit "meta" form is this character: a terminal that sets the
+// eighth bit for Alt (xterm's default, whose meta mode request a multiplexer in between
+// never passes on) sends Alt+S as U+00F3 "ó", Alt+L as "ì", Alt+E as "å". Nothing for
+// other characters. Only a screen where such characters are never typed as themselves
+// should take them so.
+std::optional<KeyEvent> AltKeyOfMetaCharacter(char32_t code_point);
+
 class KeyDecoder {
  public:
   // Bytes as read from the terminal, in any chunks.
