@@ -3,7 +3,7 @@ BUILD      ?= build
 SAN_BUILD  ?= build-asan
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev
+DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term
 
 .PHONY: all build run test deps install clean bench
 

@@ -130,6 +130,24 @@ const Case kCases[] = {
     {"\x1b[1;2P", "{ext 84}"},    // Shift+F1
     {"\x1b[21;5~", "{ext 103}"},  // Ctrl+F10
     {"\x1b[57361u", "{F12}"},     // kitty's Print Screen
+    // The kitty keyboard protocol with its escape codes disambiguated.
+    {"\x1b[27u", "{Esc}"},
+    {"\x1b[115;3u", "{Alt+S}"},
+    {"\x1b[101;3u", "{Alt+E}"},
+    {"\x1b[13;5u", "{Ctrl+Enter}"},
+    {"\x1b[57399u", "0"},  // the keypad, reported apart from the main keys
+    {"\x1b[57408;129u", "9"},  // with Num Lock
+    {"\x1b[57409u", "."},
+    {"\x1b[57413u", "+"},
+    {"\x1b[57415u", "="},
+    {"\x1b[57414u", "{Enter}"},
+    {"\x1b[57414;5u", "{Ctrl+Enter}"},
+    {"\x1b[57417u", "{Left}"},
+    {"\x1b[57420u", "{Down}"},
+    {"\x1b[57423u", "{Home}"},
+    {"\x1b[57426u", "{Del}"},
+    {"\x1b[57427u", ""},  // keypad Begin
+    {"\x1b[57428u", ""},
     {"\x1b"
      "a",
      "{Alt+A}"},

@@ -39,8 +39,15 @@ constexpr Named kLowerArrows[] = {kUp, kDown, kRight, kLeft};
 constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-// Key code of the kitty protocol's Print Screen key.
+// Key codes of the kitty keyboard protocol: Print Screen, and the keypad (which that protocol
+// reports apart from the main keys), from keypad 0 to keypad Begin.
 constexpr int kKittyPrintScreen = 57361;
+constexpr int kKittyKeypadFirst = 57399;
+constexpr int kKittyKeypadEnter = 57414;
+constexpr int kKittyKeypadLast = 57427;
+constexpr char kKittyKeypadText[] = "0123456789./*-+\r=,";  // 57399 to 57416
+constexpr Named kKittyKeypadKeys[] = {kLeft, kRight, kUp,  kDown, kPgUp,
+                                      kPgDn, kHome,  kEnd, kIns,  kDel};  // 57417 to 57426
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -82,6 +89,14 @@ std::optional<KeyEvent> ControlByte(unsigned char b) {
 // "CSI 27;m;c~" forms report it.
 std::optional<KeyEvent> FromCodePoint(int cp, int bits) {
   if (bits < 0) return std::nullopt;
+  if (cp >= kKittyKeypadFirst && cp <= kKittyKeypadLast) {
+    int k = cp - kKittyKeypadFirst;
+    if (k < static_cast<int>(sizeof kKittyKeypadText) - 1)
+      return FromCodePoint(cp == kKittyKeypadEnter ? 13 : kKittyKeypadText[k], bits);
+    k -= static_cast<int>(sizeof kKittyKeypadText) - 1;
+    if (k < static_cast<int>(std::size(kKittyKeypadKeys))) return Pick(kKittyKeypadKeys[k], bits);
+    return std::nullopt;  // keypad Begin (the 5 without Num Lock)
+  }
   bool shift = bits & kShift, alt = bits & kAlt, ctrl = bits & kCtrl;
   if (ctrl && alt) return std::nullopt;
   switch (cp) {

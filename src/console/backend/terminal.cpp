@@ -49,9 +49,17 @@ bool InsideMultiplexer() {
   return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
 }
 
+// Terminals of the kitty keyboard protocol (kitty, foot, WezTerm, Ghostty...) answer this
+// query and take none of the xterm modes; there keys are asked for disambiguated (Ctrl+Enter,
+// Alt+letter, a lone Esc), pushed on the terminal's stack of modes and popped again.
+constexpr char kKittyKeysQuery[] = "\x1b[?u";
+constexpr char kKittyModesOn[] = "\x1b[>1u";
+constexpr char kKittyModesOff[] = "\x1b[<u";
+
 // Asked once at start-up; the answers are kept in `replies_` (see startup_query.h).
 std::vector<std::string> StartupQueries() {
   std::vector<std::string> queries = GraphicsQueries(InsideMultiplexer());  // how to draw graphics
+  queries.push_back(kKittyKeysQuery);
   return queries;
 }
 
@@ -59,6 +67,28 @@ std::vector<std::string> StartupQueries() {
 // saved and put back). xterm and tmux: Ctrl+Enter and Ctrl+Backspace come as modified keys.
 constexpr char kXtermModesOn[] = "\x1b[?1036s\x1b[?1036h\x1b[>4;1m";
 constexpr char kXtermModesOff[] = "\x1b[>4m\x1b[?1036r";
+
+// The terminfo entry to drive the terminal with. Where COLORTERM says the terminal takes
+// direct colour but TERM names a palette entry, the direct-colour variant of that entry (of
+// ncurses-term), so that the VGA colours can be sent as they are; otherwise TERM's own.
+std::vector<std::string> TerminalTypes() {
+  std::vector<std::string> types;
+  const char* colorterm = std::getenv("COLORTERM");
+  const char* term = std::getenv("TERM");
+  if (colorterm && term && (std::strcmp(colorterm, "truecolor") == 0 ||
+                            std::strcmp(colorterm, "24bit") == 0)) {
+    std::string base = term;
+    for (const char* suffix : {"-256color", "-truecolor", "-24bit", "-direct"}) {
+      size_t at = base.rfind(suffix);
+      if (at != std::string::npos && at + std::strlen(suffix) == base.size()) base.erase(at);
+    }
+    if (base == "xterm-kitty") base = "kitty";
+    types.push_back(base + "-direct");
+    if (base.rfind("xterm", 0) == 0 && base != "xterm") types.push_back("xterm-direct");
+  }
+  types.emplace_back();  // TERM's own
+  return types;
+}
 
 // Everything a signal handler needs to give the terminal back, using only
 // async-signal-safe calls.
@@ -289,7 +319,16 @@ bool TerminalBackend::Open(std::string* error) {
 
   use_env(TRUE);
   use_tioctl(TRUE);
-  screen_ = newterm(nullptr, stdout, stdin);
+  for (const std::string& type : TerminalTypes()) {
+    screen_ = newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
+    // A direct-colour entry only where it really has the colours (a known name, RGB).
+    if (screen_ && !type.empty() && (tigetflag("RGB") <= 0 || tigetnum("colors") < 0x1000000)) {
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+    }
+    if (screen_) break;
+  }
   if (screen_ == nullptr) {
     RemoveSignalHandlers();
     return fail("cannot drive a terminal of type " + TerminalType());
@@ -314,6 +353,10 @@ bool TerminalBackend::Open(std::string* error) {
   SetUpColours();
   replies_ = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, StartupQueries(), kQueryTimeoutMs);
   decoder_.Feed(replies_.typed);
+  if (FindCsiReply(replies_, '?', 'u')) {
+    modes_on_ = kKittyModesOn;
+    modes_off_ = kKittyModesOff;
+  }
   last_input_ms_ = MonotonicNowMs();
   graphics_kind_ = ChooseGraphicsKind(replies_, InsideMultiplexer());
   startup_cell_ = CellPixelsFrom(replies_, COLS, LINES);
