@@ -13,7 +13,7 @@ using bench::NowNs;
 using bench::PtyProgram;
 
 constexpr int kQuietMs = 300;  // no output for this long: the screen is painted
-constexpr int kIdleSeconds = 15;
+constexpr int kIdleSeconds = 60;  // the main menu wakes once a minute: a whole minute at least
 
 // The first screen, then a full repaint (as after a resize) each iteration.
 void BM_FullRepaintBytes(benchmark::State& state, const char* program) {
