@@ -1,14 +1,13 @@
 #include "calc/linked_programs.h"
 
+#include "graph/argand_diagram.h"
 #include "graph/function_graphs.h"
+#include "graph/parameter_graphs.h"
 #include "rlc/rlc_loop.h"
 
 namespace tarnex::calc {
 
 void StartRlc(Session& session, Console& console) { rlc::RlcLoop(session, console); }
-
-// Until these programs are part of the build, their commands come straight back to the
-// calculator's bar.
 
 void StartFunctionGraphs(Session& session, Console& console, GraphKind kind,
                          const std::array<std::string, 4>& functions, int count, Complex& result) {
@@ -21,8 +20,13 @@ void StartFunctionGraphs(Session& session, Console& console, GraphKind kind,
   graph::FunctionGraphs(session, console, plot, passed, result);
 }
 
-void StartParameterGraphs(Session&, Console&, const std::string&, Complex&) {}
+void StartParameterGraphs(Session& session, Console& console, const std::string& function,
+                          Complex& result) {
+  graph::ParameterGraphs(session, console, function, result);
+}
 
-void StartArgandDiagram(Session&, Console&) {}
+void StartArgandDiagram(Session& session, Console& console) {
+  graph::ArgandDiagram(session, console);
+}
 
 }  // namespace tarnex::calc

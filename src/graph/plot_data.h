@@ -16,6 +16,9 @@ constexpr int kMaxCurves = 4;
 inline const float kUndefined = std::bit_cast<float>(uint32_t{0x7F7FFFF8});
 inline bool IsUndefined(float v) { return v == kUndefined; }
 
+// The graphs' degree in radians, a little more than pi / 180.
+constexpr float kGraphDegree = 0.0174533f;
+
 // The log flag of Bode data that is already in logarithmic form.
 constexpr int kAlreadyLogarithmic = -1;
 

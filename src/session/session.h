@@ -2,11 +2,14 @@
 // subsystem keeps its own record here; a test makes a fresh Session in one line.
 #pragma once
 
+#include <string>
+
 #include "calc/calc_state.h"
 #include "calc/register_file.h"
 #include "console/faults.h"
 #include "global/global_store.h"
 #include "graph/function_table.h"
+#include "graph/parameter_table.h"
 #include "graph/plot_data.h"
 #include "rlc/branch_store.h"
 #include "shell/shell_state.h"
@@ -23,6 +26,9 @@ struct Session {
   global::GlobalStore global;
   // The RLC program's branches.
   rlc::BranchStore rlc;
+  // The parameter graphs' table and the registers the Argand diagram shows ("135").
+  graph::ParameterTable parameter_table;
+  std::string argand_selection;
   // The last plot's data, drawn again by Re-plot and saved to the graph files.
   graph::PlotData plot;
   // The function graph program's set-up table.
