@@ -271,6 +271,7 @@ bool Compute(Visit& v) {
   sweep.maximum = ParseNumber(t[kMaximum]);
 
   v.data.point_step = Whole(t[kPointFactor]);
+  v.curves = sweep.count;
   v.result = calc::Complex{};
   // A failure left over from an earlier plot must not stop this computation at its first point.
   v.session.faults.Clear();
