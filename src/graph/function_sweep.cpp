@@ -5,11 +5,6 @@
 #include "console/number_text.h"
 
 namespace tarnex::graph {
-namespace {
-
-constexpr float kDegreesToRadians = 0.0174533f;
-
-}  // namespace
 
 const char* PlotTypeName(FunctionPlot plot) {
   switch (plot) {
@@ -78,8 +73,8 @@ void MakeParametric(PlotData& data) {
 void MakeNyquistLocus(PlotData& data) {
   ForEachComputedPoint(data.point_step, [&](int i) {
     data.Y(3, i) = data.Y(1, i);
-    data.X(1, i) = std::cos(data.Y(2, i) * kDegreesToRadians) * data.Y(1, i);
-    data.Y(1, i) = std::sin(data.Y(2, i) * kDegreesToRadians) * data.Y(1, i);
+    data.X(1, i) = std::cos(data.Y(2, i) * kGraphDegree) * data.Y(1, i);
+    data.Y(1, i) = std::sin(data.Y(2, i) * kGraphDegree) * data.Y(1, i);
   });
 }
 

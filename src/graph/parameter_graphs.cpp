@@ -251,7 +251,9 @@ void Replot(Visit& v) {
   Redraw(v);
 }
 
-bool Compute(Visit& v) {
+// Sweeps into a fresh copy of the data set, which replaces the visit's data, with the
+// table's signature, only when the whole computation went through.
+bool Compute(Visit& v, const std::string& signature) {
   const ParameterTable& t = v.table;
   ParameterSweep sweep;
   sweep.independent = Whole(t[kIndependentRegister]);
@@ -270,14 +272,20 @@ bool Compute(Visit& v) {
   sweep.minimum = ParseNumber(t[kMinimum]);
   sweep.maximum = ParseNumber(t[kMaximum]);
 
-  v.data.point_step = Whole(t[kPointFactor]);
-  v.curves = sweep.count;
+  PlotData fresh;
+  fresh.parameters = v.data.parameters;
+  fresh.point_step = Whole(t[kPointFactor]);
   v.result = calc::Complex{};
   // A failure left over from an earlier plot must not stop this computation at its first point.
   v.session.faults.Clear();
   KeyLegend(v.console, " Computing: parameter.\x10");
-  return SweepParameters(v.console, v.session, sweep, v.independent, v.parameter, v.result,
-                         v.data, v.steps);
+  if (!SweepParameters(v.console, v.session, sweep, v.independent, v.parameter, v.result, fresh,
+                       v.steps))
+    return false;
+  v.data = fresh;
+  v.curves = sweep.count;
+  v.signature = signature;
+  return true;
 }
 
 void NewGraph(Visit& v) {
@@ -309,10 +317,7 @@ void NewGraph(Visit& v) {
     KeyLegend(console, " Point plotting info in table has not changed...re-calculate (Y/N)? ");
     compute = ChooseFrom(console, "YN") == 'Y';
   }
-  if (compute) {
-    v.signature = signature;
-    if (!Compute(v)) return;
-  }
+  if (compute && !Compute(v, signature)) return;
 
   Describe(v);
   PlotAndReturn(v, v.data);

@@ -7,6 +7,7 @@
 #include "calc/evaluator.h"
 #include "calc/expression_check.h"
 #include "console/prompts.h"
+#include "graph/function_sweep.h"
 
 namespace tarnex::graph {
 namespace {
@@ -19,17 +20,6 @@ void ShowProgress(Console& console, int k, float y, int i) {
   console.WriteText({Num(k), Zone(), Num(y)});
   console.SetCursor(25, 72);
   console.WriteText(Num(i));
-}
-
-// V(0) = minimum, V(639) = maximum, each point between one 640th of the range beyond the
-// one before, in single precision. A range beyond single precision fails: every step is 0.
-void SweepValues(PlotData& data, float minimum, float maximum, FaultTrap& trap) {
-  float range = 0;
-  trap.Store(range, static_cast<double>(maximum) - minimum);
-  const float increment = range / 640;
-  data.sweep[0] = minimum;
-  for (int i = 1; i < kLastPoint; ++i) data.sweep[i] = data.sweep[i - 1] + increment;
-  data.sweep[kLastPoint] = maximum;
 }
 
 }  // namespace
@@ -92,7 +82,7 @@ bool SweepParameters(Console& console, Session& session, const ParameterSweep& s
   calc::RegisterFile& regs = session.registers;
   FaultTrap& trap = session.faults;
   auto caught = [&](auto step) { calc::Caught(console, session, step); };
-  caught([&] { SweepValues(data, sweep.minimum, sweep.maximum, trap); });
+  caught([&] { FillSweepValues(data, sweep.minimum, sweep.maximum, trap); });
   const int iv = sweep.independent, pv = sweep.parameter, xv = sweep.x_register;
   caught([&] { TakeDirection(trap, regs.re[iv], regs.im[iv], independent); });
   caught([&] { TakeDirection(trap, regs.re[pv], regs.im[pv], parameter); });

@@ -84,15 +84,9 @@ TEST_F(CalculatorTest, PlotGraphMenuLightsTheKeyOfEachItem) {
   EXPECT_EQ(Text(22, 30, 14), "X-Y PaRametric");
   const char* lit[] = {"PA", "F", "R", "N", "B"};
   for (int row = 20; row <= 24; ++row) EXPECT_EQ(HotLetters(row), lit[row - 20]) << row;
-<<<<<<< HEAD
-  // Each choice comes back to the bar: the function graphs when left with X, the programs
-  // still to come at once.
-  for (const char* keys : {"pp", "pfx", "prx", "pnx", "pbx", "pa", "p{Esc}"}) {
-=======
-  // Until the graph programs are there, each choice comes back to the bar; the parameter
-  // graphs and the Argand diagram come back when they are left.
-  for (const char* keys : {"pp{Space}{Esc}", "pf", "pr", "pn", "pb", "pa{Esc}", "p{Esc}"}) {
->>>>>>> 47f4560 (Parameter graphs and the Argand diagram from the calculator's Plot-Graph menu: the table, the sweep through a register's parts, the plot, Save and Load; phasors with their labels and the register cursor)
+  // Each choice comes back to the bar when its program is left: the function graphs with X,
+  // the parameter graphs (after the F1 notice) and the Argand diagram with Esc.
+  for (const char* keys : {"pp{Space}{Esc}", "pfx", "prx", "pnx", "pbx", "pa{Esc}", "p{Esc}"}) {
     EXPECT_TRUE(Run(keys)) << keys;
     EXPECT_EQ(HotLetters(25), "EVCRZLGMPH") << keys;
   }

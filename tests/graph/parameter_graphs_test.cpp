@@ -204,6 +204,23 @@ TEST_F(ParameterGraphsTest, ALogarithmOfANegativeValueStopsTheComputation) {
   EXPECT_TRUE(Has(replot, "Data is not availble to plot graph...any key to continue"));
 }
 
+TEST_F(ParameterGraphsTest, AFailedComputationLeavesTheEarlierPlotWhole) {
+  backend.Type(std::string(kStart) + TwoValues() + "yn{Esc}");
+  // lin-log fails at the first point (y = -1); the key wait, then Re-plot.
+  backend.Type("nN" + Edit({{kPlotType, "3"}}, 2) + "Yx");
+  backend.Type("r");
+  std::string legend_at_question;
+  backend.At([&] { legend_at_question = Text(25); });
+  EXPECT_TRUE(Run("yn"));
+  EXPECT_TRUE(Has(legend_at_question, "Do you wish to plot from true origin?"));
+  EXPECT_TRUE(console.graphics_mode());
+  EXPECT_EQ(Grid(28, 35, 40), "y(prm2) = -1.9              prm2= 2     ");
+  // The changed table still counts as changed: New Graph computes without asking.
+  EXPECT_TRUE(Run(std::string(kStart) + TwoValues() + "yn{Esc}nN" + Edit({{kPlotType, "3"}}, 2) +
+                  "Yx" + "nY"));
+  EXPECT_TRUE(Has(Text(25), " Press any key to continue... "));
+}
+
 TEST_F(ParameterGraphsTest, TheTableKeepsItsValuesOnceLeftAndTheParameterValuesDoNot) {
   // Left with X, the table is kept: the next entry shows the typed values, but the
   // parameter values start empty again.
