@@ -397,5 +397,57 @@ TEST(HelpGraphFigures, LinearSweepPutsFewPointsBelowTheCorner) {
   EXPECT_TRUE(SaysOnOneLine(TopicLines("THELP32", 20), "134.8 Hz) below a 159 Hz corner", ""));
 }
 
+// The resonance family of the parameter graphs, read from the plot's readout.
+class HelpParameterFiguresTest : public calc::CalcFixture {
+ protected:
+  std::string Grid(int row) const {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) {
+      uint8_t ch = console.graphics().TextAt(row, c);
+      s += static_cast<char>(ch ? ch : ' ');
+    }
+    return Cp437ToUtf8(s);
+  }
+  std::string Readout() const { return Grid(27) + Grid(28) + Grid(29) + Grid(30); }
+  // The example's table over the defaults, point factor 1, then no true origin or aspect;
+  // the cursor from Index 16 to `index`.
+  static std::string Family(int index) {
+    std::string keys =
+        "pp{Space}nN{Enter}{Enter}{Ctrl+Backspace}1000{Enter}{Ctrl+Backspace}2200{Enter}"
+        "{Ctrl+Backspace}1{Enter}";
+    for (int k = 0; k < 6; ++k) keys += "{Enter}";
+    keys += "{Ctrl+Backspace}M{Enter}{Enter}{Enter}{Enter}{Enter}{Ctrl+Backspace}3{Enter}";
+    for (const char* v : {"10", "20", "50"})
+      keys += "{Ctrl+Backspace}" + std::string(v) + "{Enter}";
+    keys += "Ynn";
+    for (int i = 16; i + 10 <= index; i += 10) keys += "{Ctrl+Right}";
+    for (int i = 16 + (index - 16) / 10 * 10; i < index; ++i) keys += "{Right}";
+    return keys;
+  }
+  static std::string Registers() {
+    return "e2{Left}{Enter}.01{Enter}{Enter}{Enter}e3{Left}{Enter}1e-6{Enter}{Enter}{Enter}"
+           "e5{Left}{Enter}0{Enter}1{Enter}{Enter}"
+           "v{Ctrl+Backspace}R(4+5*(#2*π*1*2-R(#2*π*1*3))){Alt+F1}{Esc}";
+  }
+};
+
+TEST_F(HelpParameterFiguresTest, ResonanceCurvesAndALeftOverImaginaryPart) {
+  auto topic = TopicLines("THELP32", 18);
+  ASSERT_TRUE(Run(Registers() + Family(316)));
+  std::string shown = Readout();
+  for (const char* value :
+       {"Index = 316", "1592.5", "9.999287E-02", "4.999911E-02", "1.999994E-02"})
+    EXPECT_NE(shown.find(value), std::string::npos) << value << "\n" << shown;
+  EXPECT_TRUE(SaysOnOneLine(topic, "the cursor at Index 316", ""));
+  EXPECT_TRUE(
+      SaysOnOneLine(topic, "(x' = 1592.5) shows 9.999287E-02, 4.999911E-02", "1.999994E-02"));
+
+  ASSERT_TRUE(
+      Run("e1{Left}{Enter}{Ctrl+Backspace}3{Enter}{Ctrl+Backspace}4{Enter}{Enter}" + Family(315)));
+  shown = Readout();
+  EXPECT_NE(shown.find("y(prm1) =  .105288"), std::string::npos) << shown;
+  EXPECT_TRUE(SaysOnOneLine(topic, "example below peaks at .105288", "not .1"));
+}
+
 }  // namespace
 }  // namespace tarnex
