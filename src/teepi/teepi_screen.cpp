@@ -111,7 +111,14 @@ struct Visit {
   void Status(const ScreenText& text) {
     StatusLine(console, text, fg, bg, std::string(1, static_cast<char>(fill)));
   }
-  void OpenGlobal() { GlobalValuesScreen(session, console, fg, bg, fill); }
+  // A file failure in the Global values screen is that screen's own; it must not be reported
+  // for (or stop the store of) the transformation that follows. A fault recorded before stays.
+  void OpenGlobal() {
+    const int earlier = session.faults.code();
+    GlobalValuesScreen(session, console, fg, bg, fill);
+    session.faults.Clear();
+    if (earlier != kNoFailure) session.faults.Raise(earlier);
+  }
 };
 
 void WriteAt(Console& console, int row, int column, const Item& text) {

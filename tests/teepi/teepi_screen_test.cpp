@@ -384,6 +384,24 @@ TEST_F(TeepiScreenTest, GlobalValuesFromBothMenus) {
   EXPECT_TRUE(Run());
 }
 
+// A Load that fails in the Global values screen of the value-source menu belongs to that
+// screen: the transformation that follows is reported and stored as its own.
+TEST_F(TeepiScreenTest, AFailedLoadBeforeTheTransformationIsNotReportedForIt) {
+  tarnex::testing::ScratchDir scratch;  // no GLOBAL1 here
+  MarkTeepiSlots();
+  backend.Type("pgl{F1}");
+  Then([&] { EXPECT_EQ(Text(23, 30, 10), "Error  53 "); });
+  backend.Type("x{Esc}");
+  backend.Type("p" + Typed("30", "0") + Typed("30", "0") + Typed("30", "0"));
+  Then([&] {
+    EXPECT_EQ(StatusText(), " Press 'Print Screen' key to print results...any key to continue ");
+    EXPECT_EQ(Trimmed(23), "");
+  });
+  backend.Type("x");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Slots4To6(), "10.000000,0.000000;10.000000,0.000000;10.000000,0.000000;");
+}
+
 class TeepiHelpTest : public TeepiScreenTest {
  protected:
   void SetUp() override {
