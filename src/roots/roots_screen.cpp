@@ -23,12 +23,14 @@ struct Problem {
   int m = 1;
   roots::Coefficients a{};
   std::string edit_marker;  // empty on the first pass, then the last Y/N answer
+  FaultTrap typed;          // a typed number out of range in the last pass of the form
 };
 
 // One pass of the entry form, highest power first; false when Esc abandoned the problem.
 // Returns the number of rows it used through `lines`.
 bool EntryForm(Console& console, Problem& p, int& lines) {
   const bool prefill = !p.edit_marker.empty();
+  p.typed.Clear();
   lines = 0;
   for (int k = p.m + 1; k >= 1; --k) {
     ++lines;
@@ -36,12 +38,13 @@ bool EntryForm(Console& console, Problem& p, int& lines) {
     const std::string power = "A(" + std::to_string(k);
     if (p.mode == Mode::kReal) {
       if (!simul::EditNumber(console, p.a[k].re, power + Cp437(")..► "), row, 42, kHelpTopic,
-                             prefill))
+                             prefill, p.typed))
         return false;
     } else {
       if (!simul::EditNumber(console, p.a[k].re, power + Cp437("): Re..► "), row, 36, kHelpTopic,
-                             prefill) ||
-          !simul::EditNumber(console, p.a[k].im, Cp437("Im..► "), row, 55, kHelpTopic, prefill))
+                             prefill, p.typed) ||
+          !simul::EditNumber(console, p.a[k].im, Cp437("Im..► "), row, 55, kHelpTopic, prefill,
+                             p.typed))
         return false;
     }
   }
@@ -63,11 +66,13 @@ void ShowListing(Session& session, Console& console, const Problem& p, const roo
   console.WriteLine("For the set of coefficients:");
   console.WriteLine();
   for (int k = p.m + 1; k >= 1; --k)
-    console.WriteLine({Tab(5), "A(", Num(k), ") ", Tab(14), Num(p.a[k].re), Tab(28), Num(p.a[k].im)});
+    console.WriteLine(
+        {Tab(5), "A(", Num(k), ") ", Tab(14), Num(p.a[k].re), Tab(28), Num(p.a[k].im)});
   console.WriteLine();
   console.WriteLine("Roots of polynomial are:");
   console.WriteLine();
-  console.WriteLine({Tab(2), "REAL", Tab(18), "IMAGINARY", Tab(34), "MODULUS", Tab(50), "ARGUMENT(DEG)"});
+  console.WriteLine(
+      {Tab(2), "REAL", Tab(18), "IMAGINARY", Tab(34), "MODULUS", Tab(50), "ARGUMENT(DEG)"});
   for (int i = p.m; i >= 1; --i) {
     FaultTrap step;
     float modulus = 0, argument_deg = 0;
@@ -113,6 +118,8 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
   console.SetCursor(23, 10);
   console.WriteLine("Computing roots");
   console.PauseSeconds(1);
+  // A number that could not be taken makes the roots meaningless: reported, not stored.
+  if (p.typed.code() != kNoFailure) session.faults.Raise(p.typed.code());
   roots::SearchEvents events;
   const roots::Roots r = roots::FindRoots(p.a, p.m, events);
   for (int event : events) {

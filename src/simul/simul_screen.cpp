@@ -23,6 +23,7 @@ struct Problem {
   int n = 1;
   EquationTable table;
   std::string edit_marker;  // empty on the first pass, then the last Y/N answer
+  FaultTrap typed;          // a typed number out of range in the last pass of the form
 };
 
 void WriteAt(Console& console, int row, int column, std::initializer_list<Item> items) {
@@ -41,6 +42,7 @@ void WriteSolutionNumber(Console& console, int row, int column, int width, float
 // One pass of the entry form; false when Esc abandoned the problem.
 bool EntryForm(Console& console, Problem& p) {
   const bool prefill = !p.edit_marker.empty();
+  p.typed.Clear();
   const int first_column = p.mode == Mode::kReal ? 20 : 12;
   const int n = p.n;
   int line = 0;
@@ -52,21 +54,21 @@ bool EntryForm(Console& console, Problem& p) {
       if (j == 1) WriteAt(console, row, 1, {"Row" + row_digit});
       const std::string cell = row_digit + std::to_string(j) + Cp437("..►");
       if (!simul::EditNumber(console, p.table.re[i][j], "A" + cell, row, first_column, kHelpTopic,
-                             prefill))
+                             prefill, p.typed))
         return false;
-      if (p.mode == Mode::kComplex &&
-          !simul::EditNumber(console, p.table.im[i][j], "B" + cell, row, 33, kHelpTopic, prefill))
+      if (p.mode == Mode::kComplex && !simul::EditNumber(console, p.table.im[i][j], "B" + cell, row,
+                                                         33, kHelpTopic, prefill, p.typed))
         return false;
     }
     ++line;
     const int row = line + 3;
     const std::string rest = row_digit + Cp437("..►");
-    if (!simul::EditNumber(console, p.table.re[i][n + 1], "C" + rest, row, first_column,
-                           kHelpTopic, prefill))
+    if (!simul::EditNumber(console, p.table.re[i][n + 1], "C" + rest, row, first_column, kHelpTopic,
+                           prefill, p.typed))
       return false;
     if (p.mode == Mode::kComplex &&
         !simul::EditNumber(console, p.table.im[i][n + 1], Cp437("Θ") + rest, row, 33, kHelpTopic,
-                           prefill))
+                           prefill, p.typed))
       return false;
   }
   return true;
@@ -101,9 +103,8 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
   p.n = ChooseFrom(console, "1234") - '0';
   console.WriteLine(Num(p.n));
   simul::FormStatus(console,
-                    mode == Mode::kReal
-                        ? " Enter real coefficients (A) │ F10-Help │ 'Esc' "
-                        : " Enter complex coefficients (A+jB) │ F10-Help │ 'Esc' ",
+                    mode == Mode::kReal ? " Enter real coefficients (A) │ F10-Help │ 'Esc' "
+                                        : " Enter complex coefficients (A+jB) │ F10-Help │ 'Esc' ",
                     style);
 
   for (;;) {
@@ -115,6 +116,8 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
       continue;
     }
 
+    // A number that could not be taken makes the solution meaningless: reported, not stored.
+    if (p.typed.code() != kNoFailure) session.faults.Raise(p.typed.code());
     const simul::Solution x = simul::SolveEquations(session.faults, p.table, p.n);
     ShowSolution(session, console, x, p.n);
     if (session.faults.code() > 0) {

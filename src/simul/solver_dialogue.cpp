@@ -9,8 +9,8 @@ namespace tarnex::simul {
 namespace {
 
 constexpr const char* kSubmenuItems[] = {
-    "021800Select:", "033001Real coefficients", "043001Complex coefficients",
-    "053001Global",  "063001Help",              "073001Main Menu",
+    "021800Select:", "033001Real coefficients", "043001Complex coefficients", "053001Global",
+    "063001Help",    "073001Main Menu",
 };
 constexpr const char* kSubmenuKeys = "RCGHM";
 constexpr char kEsc = 27;
@@ -58,12 +58,17 @@ void FormStatus(Console& console, const ScreenText& text, const StatusStyle& sty
 }
 
 bool EditNumber(Console& console, float& value, const std::string& label, int row, int column,
-                int help_topic, bool prefill) {
+                int help_topic, bool prefill, FaultTrap& typed) {
   std::string text = prefill ? TrimmedNumberText(value) : "";
   FieldExit exit =
       EditField(console, text, label, "E.-1234567890", 13, row, column, 7, 0, help_topic, "");
   if (exit == FieldExit::kEsc) return false;
-  value = ParseNumber(text);
+  int failure = kNoFailure;
+  const float typed_value = ParseNumber(text, &failure);
+  if (failure != kNoFailure)
+    typed.Raise(failure);
+  else
+    value = typed_value;
   return true;
 }
 

@@ -29,8 +29,10 @@ MenuChoice RunSubmenu(Session& session, Console& console, const char* title, con
 void FormStatus(Console& console, const ScreenText& text, const StatusStyle& style);
 
 // One coefficient field (numbers only, 13 characters, 7 on 0). Pre-filled with the value when
-// `prefill`; Enter stores the typed number into `value`. False when the user pressed Esc.
+// `prefill`; Enter stores the typed number into `value`. A number beyond single range is not
+// stored: `value` keeps what it held and the overflow is recorded in `typed`. False when the
+// user pressed Esc.
 bool EditNumber(Console& console, float& value, const std::string& label, int row, int column,
-                int help_topic, bool prefill);
+                int help_topic, bool prefill, FaultTrap& typed);
 
 }  // namespace tarnex::simul

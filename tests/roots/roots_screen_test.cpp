@@ -140,6 +140,24 @@ TEST_F(RootsScreenTest, ZeroLeadingCoefficientIsReportedAndNothingStored) {
   EXPECT_EQ(session.global.program_source, "");
 }
 
+TEST_F(RootsScreenTest, ACoefficientBeyondSingleRangeIsReportedAndNothingStored) {
+  FillGlobal();
+  backend.Type("r21{Enter}0{Enter}-1E99{Enter}y");
+  backend.Idle(2);
+  When([&] {
+    EXPECT_EQ(Text(23, 30, 9), "Error  6 ");
+    EXPECT_TRUE(StatusShows(" Press any key to continue... "));
+  });
+  EXPECT_FALSE(Run(" "));
+  EXPECT_EQ(session.global.Slot(11), (calc::Complex{11, 1}));
+  EXPECT_EQ(session.global.program_source, "");
+
+  // The field kept its value: editing offers 0, not the largest single.
+  backend.Type("r11E99{Enter}-1{Enter}n");
+  When([&] { EXPECT_EQ(Text(5, 34, 12), "A(2)..► 0   "); });
+  EXPECT_FALSE(Run("{Esc}"));
+}
+
 TEST_F(RootsScreenTest, AFailedLoadInTheGlobalValuesIsNotReportedForTheNextRoots) {
   testing::ScratchDir scratch;  // no GLOBAL1 here
   backend.Type("gl{F1}");

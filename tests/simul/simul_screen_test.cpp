@@ -144,6 +144,28 @@ TEST_F(SimulScreenTest, SingularSystemIsShownThenReportedAndNotStored) {
   EXPECT_EQ(session.global.program_source, "");
 }
 
+// 1E99 does not fit a single: the field keeps its value, the solve is reported as an
+// overflow and nothing is stored; typed again within range, the next solve is clean.
+TEST_F(SimulScreenTest, ANumberBeyondSingleRangeIsReportedAndNotStored) {
+  FillGlobal();
+  backend.Type("r11{Enter}1E99{Enter}y");
+  When([&] {
+    EXPECT_EQ(Text(23, 30, 9), "Error  6 ");
+    EXPECT_TRUE(StatusShows(" Press any key to continue... "));
+  });
+  backend.Type("x");
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(session.global.Slot(11), (calc::Complex{11, 1}));
+
+  backend.Type("r11{Enter}1E99{Enter}n{Enter}");
+  When([&] { EXPECT_EQ(Text(5, 14, 12), " C1..►0     "); });
+  backend.Type("{Ctrl+Backspace}4{Enter}y");
+  When([&] { EXPECT_TRUE(StatusShows(" Do you wish to change coefficients (Y/N)? ")); });
+  backend.Type("n ");
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(session.global.Slot(11), (calc::Complex{4, 0}));
+}
+
 TEST_F(SimulScreenTest, ChangingCoefficientsClearsTheEarlierSolution) {
   backend.Type("r1");
   backend.Type("1{Enter}-1.234567{Enter}y");
