@@ -84,6 +84,12 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
   line.Rewrite(std::max(0, max_length - line.length()));
   console.SetCursor(row, column + line.position, true, 3, 7);
 
+  // The report writes in its own colours; editing goes on in the field's.
+  auto report_file_failure = [&](int failure) {
+    ReportFileFailure(console, session, failure);
+    if (colours_given) console.SetColours(foreground, background);
+  };
+
   int last_macro = -1;  // index of the F key whose text was inserted last in this edit
   bool done = false, escaped = false;
   while (!done) {
@@ -124,13 +130,13 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
       } else if (scan == kScanAltS) {
         if (last_macro >= 0) {
           if (int failure = SaveMacro(last_macro, calc.macros[last_macro]))
-            ReportFileFailure(console, session, failure);
+            report_file_failure(failure);
         }
       } else if (scan == kScanAltL) {
         if (last_macro >= 0) {
           std::string loaded;
           if (int failure = LoadMacro(last_macro, loaded)) {
-            ReportFileFailure(console, session, failure);
+            report_file_failure(failure);
           } else {
             calc.macros[last_macro] = loaded;
             line.Insert(loaded);

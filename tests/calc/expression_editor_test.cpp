@@ -153,6 +153,14 @@ TEST_F(ExpressionEditorTest, LoadOfAMissingFileReports53AndChangesNothing) {
   EXPECT_EQ(Beeps(), 2);
 }
 
+TEST_F(ExpressionEditorTest, EditingGoesOnInTheFieldColoursAfterAFileReport) {
+  ASSERT_TRUE(Edit("1+", "{F3}{Alt+L}2{Enter}"));
+  EXPECT_EQ(text, "1+2");
+  EXPECT_EQ(Text(21, 14, 3), "1+2");
+  for (int c = 14; c <= 16; ++c)
+    EXPECT_EQ(console.CellAttribute(21, c), MakeAttribute(15, 9)) << c;
+}
+
 TEST_F(ExpressionEditorTest, FailedSaveKeepsTheOldFileAndReportsIt) {
   { std::ofstream(dir.path() / "MACROF1", std::ios::binary) << "1+2\r\n"; }
   session.calc.macros[0] = "9*9";
