@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 #include "console/backend/child_process.h"
 #include "console/backend/system_clock.h"
@@ -79,7 +80,8 @@ class WindowBackend final : public Backend {
   int64_t NextBlinkMs(int64_t now_ms) const;
   void DrawCells(bool all);
   PixelRect Blit(SDL_Surface* surface, PixelRect region);
-  void Show(PixelRect region);  // picture region to the window surface and the screen
+  // Regions of the picture to the window surface and on to the screen.
+  void Show(const std::vector<PixelRect>& regions);
   void ShowAll();
   int PictureHeight() const { return graphics_ ? GraphicsFrame::kHeight : kTextPixelHeight; }
 
@@ -188,9 +190,9 @@ void WindowBackend::DrawCells(bool all) {
                               was.first_scan_line != now.first_scan_line ||
                               was.last_scan_line != now.last_scan_line;
   any_blinks_ = false;
-  PixelRect changed;
-  int top = kRows + 1, bottom = 0, left = kColumns + 1, right = 0;
+  std::vector<PixelRect> changed;  // one band of cells a row: a clock and a field stay apart
   for (int r = 1; r <= kRows; ++r) {
+    int left = kColumns + 1, right = 0;
     for (int c = 1; c <= kColumns; ++c) {
       bool blinks = CellBlinks(wanted_, r, c);
       any_blinks_ = any_blinks_ || blinks;
@@ -200,16 +202,15 @@ void WindowBackend::DrawCells(bool all) {
                                         (r == now.row && c == std::clamp(now.column, 1, kColumns))));
       if (!redraw) continue;
       RenderCell(wanted_, r, c, phase, picture_.data(), GraphicsFrame::kWidth);
-      top = std::min(top, r), bottom = std::max(bottom, r);
       left = std::min(left, c), right = std::max(right, c);
     }
+    if (right > 0)
+      changed.push_back({(left - 1) * kGlyphWidth, (r - 1) * kGlyphHeight,
+                         (right - left + 1) * kGlyphWidth, kGlyphHeight});
   }
   shown_ = wanted_;
   shown_valid_ = true;
   shown_phase_ = phase;
-  if (bottom == 0) return;
-  changed = {(left - 1) * kGlyphWidth, (top - 1) * kGlyphHeight, (right - left + 1) * kGlyphWidth,
-             (bottom - top + 1) * kGlyphHeight};
   Show(changed);
 }
 
@@ -227,13 +228,16 @@ PixelRect WindowBackend::Blit(SDL_Surface* surface, PixelRect region) {
   return written;
 }
 
-void WindowBackend::Show(PixelRect region) {
+void WindowBackend::Show(const std::vector<PixelRect>& regions) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  PixelRect written = Blit(surface, region);
-  if (written.empty()) return;
-  SDL_Rect rect{written.x, written.y, written.width, written.height};
-  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  if (!surface || regions.empty()) return;
+  std::vector<SDL_Rect> rects;
+  for (const PixelRect& region : regions) {
+    PixelRect written = Blit(surface, region);
+    if (!written.empty()) rects.push_back({written.x, written.y, written.width, written.height});
+  }
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 // The whole window again: black around the picture (after a resize, an expose, a mode change).
@@ -264,7 +268,7 @@ void WindowBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect change
       size_t k = static_cast<size_t>(y) * GraphicsFrame::kWidth + static_cast<size_t>(x);
       picture_[k] = colour[frame.pixels[k] & 1];
     }
-  Show(changed);
+  Show({changed});
 }
 
 void WindowBackend::Handle(const SDL_Event& event) {
