@@ -1,7 +1,7 @@
 # tarnex --window on a private Xvfb display: keys typed with xdotool reach the program as the
 # PC keys (Ctrl+Enter and Alt+F1 in the expression editor among them), each screen shown is
-# the picture of the same keys on the headless back end, scaled 2x and centred; F12 saves the
-# screen and beeps a real square wave; Shell To Dos opens the desktop's terminal and waits
+# the picture of the same keys on the headless back end, scaled 2x and centred, a plot's
+# graphics screen too; F12 saves the screen and beeps a real square wave; Shell To Dos opens the desktop's terminal and waits
 # for it; closing the window ends the program as a hang-up does and leaves nothing behind.
 #   window.sh TARNEX TARNEX_SCRIPT TARNEX_CLOSE_WINDOW
 set -u
@@ -45,6 +45,11 @@ keys {Ctrl+Enter}
 png register_entry.png
 keys {Esc}{Esc}m
 png menu.png
+keys c{Enter}v1*1{Alt+F1}{Esc}v{Ctrl+Backspace}#4*1{Alt+F2}{Esc}pfnn{Ctrl+Backspace}2{Enter}
+keys {Enter}{Ctrl+Backspace}-5{Enter}{Ctrl+Backspace}5{Enter}{Ctrl+Backspace}x{Enter}
+keys {Ctrl+Backspace}y{Enter}{Enter}yyn
+png plot.png
+keys {Esc}xm
 KEYS
 
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$DIR/display" 2>"$DIR/xvfb.log" &
@@ -128,6 +133,27 @@ done
 keys Escape Escape m
 shows "$DIR/expected/menu.png" 640x368+0+32  # below the date and clock
 
+# A plot of two functions from the calculator: the 640x480 graphics screen at 2x fills the
+# window, in the plot's palette; F12 saves the same picture.
+keys c Return v 1 asterisk 1 alt+F1 Escape v ctrl+BackSpace numbersign 4 asterisk 1 alt+F2 \
+  Escape p f n n ctrl+BackSpace 2 Return Return ctrl+BackSpace minus 5 Return ctrl+BackSpace 5 \
+  Return ctrl+BackSpace x Return ctrl+BackSpace y Return Return y y n
+plotted=
+for _ in $(seq 100); do
+  import -window "$WID" "$DIR/shot.png" 2>/dev/null
+  convert "$DIR/shot.png" -sample 50% "$DIR/seen.png"
+  diff=$(compare -metric AE "$DIR/seen.png" "$DIR/expected/plot.png" null: 2>&1)
+  [ "${diff%% *}" = 0 ] && plotted=1 && break
+  sleep 0.1
+done
+[ -n "$plotted" ] || fail "the window does not show the plot ($diff pixels differ)"
+keys F12
+for _ in $(seq 50); do [ -e SCREEN02.PNG ] && break; sleep 0.1; done
+diff=$(compare -metric AE SCREEN02.PNG "$DIR/expected/plot.png" null: 2>&1)
+[ "${diff%% *}" = 0 ] || fail "SCREEN02.PNG is not the plot ($diff pixels differ)"
+keys Escape x m
+shows "$DIR/expected/menu.png" 640x368+0+32
+
 # Shell To Dos: the desktop's terminal runs the shell, and the program waits for it.
 keys d 2
 for _ in $(seq 50); do [ -s "$DIR/terminal-args" ] && break; sleep 0.1; done
@@ -148,6 +174,6 @@ wait "$PID" || status=$?
 PID=
 [ "$status" -eq 129 ] || fail "the program ended with status $status, not by a hang-up (129)"
 kill -0 "$(cat "$DIR/terminal-pid")" 2>/dev/null && fail "the terminal outlived the program"
-leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN01.TXT$')
+leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN0[12].\(TXT\|PNG\)$')
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 echo "window: keys, pixels, beep, terminal and close all as expected"
