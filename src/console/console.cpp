@@ -339,8 +339,10 @@ char Console::WaitKey() {
   return ch;
 }
 
-int Console::PollKeyCode() {
-  if (keys_.empty()) FetchKeys(kPollWaitMs);
+int Console::PollKeyCode() { return PollKeyCode(kPollWaitMs); }
+
+int Console::PollKeyCode(int wait_ms) {
+  if (keys_.empty()) FetchKeys(std::max(wait_ms, 0));
   if (keys_.empty()) return 0;
   int value = keys_.front();
   if (value == 0 && keys_.size() > 1) value = 1000 + keys_[1];

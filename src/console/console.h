@@ -122,6 +122,7 @@ class Console {
   char WaitKey();
   // 0, or the first waiting key (character code, or 1000 + scan code); discards the rest.
   int PollKeyCode();
+  int PollKeyCode(int wait_ms);  // the same, waiting at most wait_ms for a key
   // F1..F10 deliver `text` as typed characters from then on; empty text removes the binding.
   void BindFunctionKey(int n, std::string cp437_text);
 

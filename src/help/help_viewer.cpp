@@ -117,7 +117,7 @@ ViewResult IndexView(Console& console, HelpViewerState& s) {
   WriteIndexBar(console, s);
 
   for (;;) {
-    int key = console.PollKeyCode();
+    int key = console.PollKeyCode(Console::kPromptWaitMs);
     if (key == kKeyEsc) return ViewResult::kLeave;
     if (key == kKeyEnter) return ViewResult::kChosen;
     if (rows == 0) continue;
@@ -195,7 +195,7 @@ ViewResult PageView(Console& console, HelpViewerState& s, int topic) {
   WritePageBar(console, s);
 
   for (;;) {
-    int key = console.PollKeyCode();
+    int key = console.PollKeyCode(Console::kPromptWaitMs);
     if (key == kKeyEsc) return ViewResult::kLeave;
     if (key == kKeyEnter) return ViewResult::kToIndex;
     if (rows == 0) continue;

@@ -346,6 +346,12 @@ TEST_F(HelpViewerTest, AttributeSwitchesColourTheFollowingCharacters) {
   EXPECT_EQ(Text(7, 4, 40), "A tilde alone ~ or ~9 stays as it is.");
 }
 
+TEST_F(HelpViewerTest, TheOpenWindowSleepsUntilAKeyComes) {
+  backend.Idle(60);
+  Help("", 2);
+  EXPECT_LE(backend.waits(), 60 + 5);  // about one wake a second, not forty
+}
+
 TEST_F(HelpViewerTest, LinesAreCutToTheTextWidth) {
   scratch.Put("THELP32.qkh",
               EncodeHelpFile({{"Wide", {"~1" + std::string(70, 'a') + "~2bcdefghij"}}}));
