@@ -246,6 +246,9 @@ void Transformation(Visit& v, Direction direction) {
       console.Beep();
       console.Beep();
       WaitAnyKey(console);
+      // The refused values are never transformed: a fault typed with them is not reported
+      // for the values chosen next.
+      v.session.faults.Clear();
       v.k = 0;
       DrawDiagram(console, v.k);
       continue;

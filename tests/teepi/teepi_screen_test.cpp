@@ -346,6 +346,23 @@ TEST_F(TeepiScreenTest, NumberBeyondSingleRangeIsReportedAndStoresNothing) {
   EXPECT_EQ(Slots4To6(), "-7.000000,7.000000;-7.000000,7.000000;-7.000000,7.000000;");
 }
 
+// A number out of range typed with a refused zero branch belongs to the refused values: the
+// RLC values chosen next are transformed, listed without a report and stored.
+TEST_F(TeepiScreenTest, AFaultTypedWithRefusedValuesIsNotReportedForTheNextOnes) {
+  for (int k = 1; k <= 3; ++k) session.global.Set(k, {30, 0});
+  backend.Type("pp" + Typed("1E99", "0") + Typed("", "") + Typed("1", "0"));
+  Then([&] {
+    EXPECT_EQ(StatusText(), " One Branch has zero impedance; check values...any key to continue ");
+  });
+  backend.Type("xr");
+  Then([&] {
+    EXPECT_EQ(StatusText(), " Press 'Print Screen' key to print results...any key to continue ");
+  });
+  backend.Type("x");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Slots4To6(), "10.000000,0.000000;10.000000,0.000000;10.000000,0.000000;");
+}
+
 TEST_F(TeepiScreenTest, EscAndMainMenuLeave) {
   for (const char* keys : {"{Esc}", "m", "M", "p{Esc}{Esc}", "pp{Esc}{Esc}"}) {
     backend.Type(keys);
