@@ -13,6 +13,8 @@ void DrawWholeFrame(Console& console, Session& session);
 void DrawNonZeroRows(Console& console, Session& session);
 // The message box's inside (rows 20-24, columns 2-79) cleared to blanks in 0 on 0.
 void ClearBoxInside(Console& console);
+// The box's side borders on rows 20-24, in the calculator's colours.
+void DrawBoxSides(Console& console, const Session& session);
 // Row 19, the box's top border, with the current expression centred on it.
 void DrawBoxTop(Console& console, const Session& session);
 

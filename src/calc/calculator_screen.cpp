@@ -33,14 +33,7 @@ std::string Repeat(const char* utf8, int n) {
 // The box around the message window with the option bar's row in its bottom border, the
 // expression field, and the expression on the top border.
 void DrawBox(Console& console, const Session& session) {
-  const CalcState& calc = session.calc;
-  console.SetColours(calc.foreground, calc.background);
-  for (int row = 20; row <= 24; ++row) {
-    console.SetCursor(row, 1);
-    console.WriteText("│");
-    console.SetCursor(row, 80);
-    console.WriteText("│");
-  }
+  DrawBoxSides(console, session);
   console.SetCursor(25, 1);
   console.WriteText(Cp437("└") + Repeat("─", 78) + Cp437("┘"));
   ClearBoxInside(console);
@@ -54,7 +47,7 @@ void DrawBox(Console& console, const Session& session) {
   console.WriteText(std::string(65, ' '));
   console.SetCursor(21, 14);
   // An expression loaded from a file may be longer than the field; it stops at column 80.
-  console.WriteText(calc.expression.substr(0, 67));
+  console.WriteText(session.calc.expression.substr(0, 67));
   DrawBoxTop(console, session);
 }
 
@@ -134,6 +127,16 @@ bool Rlc(Console& console, Session& session) {
 }  // namespace
 
 void ClearBoxInside(Console& console) { FillBox(console, 20, 2, 78, 5, 0, 0, ' '); }
+
+void DrawBoxSides(Console& console, const Session& session) {
+  console.SetColours(session.calc.foreground, session.calc.background);
+  for (int row = 20; row <= 24; ++row) {
+    console.SetCursor(row, 1);
+    console.WriteText("│");
+    console.SetCursor(row, 80);
+    console.WriteText("│");
+  }
+}
 
 void DrawBoxTop(Console& console, const Session& session) {
   const CalcState& calc = session.calc;

@@ -154,6 +154,8 @@ void FunctionGraphsVisit::Run() {
       case 'E':
         ClearMessageRows(console_);
         calc::EnterRegister(console_, session_, 1, 7, kFill);
+        // The entry cleared whole message rows, the box's sides with them.
+        calc::DrawBoxSides(console_, session_);
         break;
       case 'R': Replot(); break;
       case 'S': Save(); break;

@@ -240,6 +240,22 @@ TEST_F(FunctionGraphsTest, EveryLitLetterAnswersWithItsItem) {
   }
 }
 
+// Register entry from the graph menu, finished or left, gives back the box with its sides.
+TEST_F(FunctionGraphsTest, RegisterEntryLeavesTheBoxSidesInPlace) {
+  for (const std::string& keys : {"pf" + Enter(2, "5", "0"), std::string("pfe{Esc}")}) {
+    ASSERT_TRUE(Run(keys)) << keys;
+    for (int row = 20; row <= 24; ++row) {
+      for (int column : {1, 80}) {
+        EXPECT_EQ(console.CellCharacter(row, column), 0xB3) << keys << " " << row << "," << column;
+        EXPECT_EQ(console.CellAttribute(row, column), calc::kFrameColours) << keys << " " << row;
+      }
+      EXPECT_EQ(Text(row, 2, 10), std::string(10, ' ')) << keys << " " << row;
+    }
+    EXPECT_TRUE(Shows(LegendAt(), "Graph Functions")) << keys;
+  }
+  EXPECT_EQ(session.registers.re[2], 5);
+}
+
 TEST_F(FunctionGraphsTest, ReplotWithoutDataSaysSo) {
   std::string legend;
   backend.Type("pfr");
