@@ -138,6 +138,8 @@ void FunctionGraphsVisit::Run() {
 
   for (;;) {
     FillBox(console_, 21, 2, 78, 4, 0, 0, ' ');
+    // Register entry and the file prompts clear whole message rows, the box's sides with them.
+    calc::DrawBoxSides(console_, session_);
     console_.SetTextWindow(1, 25);
     if (!CheckExpressions()) return;
     console_.SetColours(7, 0);
@@ -154,8 +156,6 @@ void FunctionGraphsVisit::Run() {
       case 'E':
         ClearMessageRows(console_);
         calc::EnterRegister(console_, session_, 1, 7, kFill);
-        // The entry cleared whole message rows, the box's sides with them.
-        calc::DrawBoxSides(console_, session_);
         break;
       case 'R': Replot(); break;
       case 'S': Save(); break;

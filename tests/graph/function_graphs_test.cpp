@@ -240,9 +240,10 @@ TEST_F(FunctionGraphsTest, EveryLitLetterAnswersWithItsItem) {
   }
 }
 
-// Register entry from the graph menu, finished or left, gives back the box with its sides.
-TEST_F(FunctionGraphsTest, RegisterEntryLeavesTheBoxSidesInPlace) {
-  for (const std::string& keys : {"pf" + Enter(2, "5", "0"), std::string("pfe{Esc}")}) {
+// Register entry and the file prompts, finished or left, give back the box with its sides.
+TEST_F(FunctionGraphsTest, RegisterEntryAndFilePromptsLeaveTheBoxSidesInPlace) {
+  for (const std::string& keys : {"pf" + Enter(2, "5", "0"), std::string("pfe{Esc}"),
+                                  std::string("pfl{Esc}"), std::string("pfl{F3}x")}) {
     ASSERT_TRUE(Run(keys)) << keys;
     for (int row = 20; row <= 24; ++row) {
       for (int column : {1, 80}) {
