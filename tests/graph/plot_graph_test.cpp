@@ -147,7 +147,7 @@ TEST_F(PlotGraphTest, TrueAspectRatioPullsTheCurvesInButNotTheAxis) {
   for (int px = 447; px < 637; ++px) EXPECT_EQ(Pixel(px, 0), 0) << px;
   for (int px = 100; px < 630; ++px) ASSERT_EQ(Pixel(px, 406), px % 8 >= 4) << px;  // the axis
   EXPECT_EQ(Pixel(637, 406), 1);                                   // its arrowhead's tip
-  EXPECT_TRUE(testing::MatchesGolden(console.graphics().Frame(), {}, "demo_plot_true_aspect"));
+  EXPECT_TRUE(testing::MatchesGolden(console.graphics().Frame(), {}, "demo_plot_true_ratio"));
 }
 
 TEST_F(PlotGraphTest, TheReadoutShowsThePointAndFollowsTheKeys) {
