@@ -16,7 +16,7 @@ using simul::StatusStyle;
 constexpr int kHelpTopic = 14;
 constexpr const char* kQuestion = " Entry complete; coefficients OK (Y/N)? ";
 
-enum class Mode { kReal, kComplex };
+using simul::Mode;
 
 struct Problem {
   Mode mode = Mode::kReal;
@@ -150,25 +150,8 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
 }  // namespace
 
 void RunRoots(Session& session, Console& console, int fg, int bg, uint8_t fill) {
-  const StatusStyle style{fg, bg, fill};
-  for (;;) {
-    // Cleared for every problem, not once a visit: a failed file step in the Global values
-    // screen leaves its code behind, and it must not be reported for these roots.
-    session.faults.Clear();
-    switch (simul::RunSubmenu(session, console, "PROGRAM ROOTS", " *** SubMenu ROOTS *** ",
-                              kHelpTopic, style)) {
-      case simul::MenuChoice::kLeave:
-        return;
-      case simul::MenuChoice::kAgain:
-        break;
-      case simul::MenuChoice::kReal:
-        RunProblem(session, console, Mode::kReal, style);
-        break;
-      case simul::MenuChoice::kComplex:
-        RunProblem(session, console, Mode::kComplex, style);
-        break;
-    }
-  }
+  simul::RunSolverProgram(session, console, "PROGRAM ROOTS", " *** SubMenu ROOTS *** ", kHelpTopic, {fg, bg, fill},
+                          RunProblem);
 }
 
 }  // namespace tarnex

@@ -16,7 +16,7 @@ using simul::StatusStyle;
 constexpr int kHelpTopic = 12;
 constexpr const char* kEditStatus = " Edit coefficients │ F10-Help │ 'Esc' ";
 
-enum class Mode { kReal, kComplex };
+using simul::Mode;
 
 struct Problem {
   Mode mode = Mode::kReal;
@@ -145,23 +145,8 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
 }  // namespace
 
 void RunSimul(Session& session, Console& console, int fg, int bg, uint8_t fill) {
-  const StatusStyle style{fg, bg, fill};
-  for (;;) {
-    session.faults.Clear();
-    switch (simul::RunSubmenu(session, console, "PROGRAM SIMUL", " *** SubMenu SIMUL *** ",
-                              kHelpTopic, style)) {
-      case simul::MenuChoice::kLeave:
-        return;
-      case simul::MenuChoice::kAgain:
-        break;
-      case simul::MenuChoice::kReal:
-        RunProblem(session, console, Mode::kReal, style);
-        break;
-      case simul::MenuChoice::kComplex:
-        RunProblem(session, console, Mode::kComplex, style);
-        break;
-    }
-  }
+  simul::RunSolverProgram(session, console, "PROGRAM SIMUL", " *** SubMenu SIMUL *** ", kHelpTopic, {fg, bg, fill},
+                          RunProblem);
 }
 
 }  // namespace tarnex

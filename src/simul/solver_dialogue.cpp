@@ -15,8 +15,9 @@ constexpr const char* kSubmenuItems[] = {
 constexpr const char* kSubmenuKeys = "RCGHM";
 constexpr char kEsc = 27;
 
-}  // namespace
+enum class MenuChoice { kLeave, kAgain, kReal, kComplex };
 
+// Draws the submenu and serves one key.
 MenuChoice RunSubmenu(Session& session, Console& console, const char* title, const char* legend,
                       int help_topic, const StatusStyle& style) {
   console.SetTextWindow(1, 25);
@@ -48,6 +49,27 @@ MenuChoice RunSubmenu(Session& session, Console& console, const char* title, con
       return MenuChoice::kReal;
     default:
       return MenuChoice::kComplex;
+  }
+}
+
+}  // namespace
+
+void RunSolverProgram(Session& session, Console& console, const char* title, const char* legend,
+                      int help_topic, const StatusStyle& style, ProblemRun run_problem) {
+  for (;;) {
+    session.faults.Clear();
+    switch (RunSubmenu(session, console, title, legend, help_topic, style)) {
+      case MenuChoice::kLeave:
+        return;
+      case MenuChoice::kAgain:
+        break;
+      case MenuChoice::kReal:
+        run_problem(session, console, Mode::kReal, style);
+        break;
+      case MenuChoice::kComplex:
+        run_problem(session, console, Mode::kComplex, style);
+        break;
+    }
   }
 }
 

@@ -17,13 +17,18 @@ struct StatusStyle {
   uint8_t fill = 177;
 };
 
-enum class MenuChoice { kLeave, kAgain, kReal, kComplex };
+enum class Mode { kReal, kComplex };
 
-// Draws the submenu under `title` with `legend` on row 25 and serves one key: Help opens
-// `help_topic`, Global the Global values screen (both give kAgain), "Main Menu" empties the
-// program source and gives kLeave, as Esc does without touching it.
-MenuChoice RunSubmenu(Session& session, Console& console, const char* title, const char* legend,
-                      int help_topic, const StatusStyle& style);
+// One problem of the program, entered, computed and shown in `mode`.
+using ProblemRun = void (*)(Session&, Console&, Mode, const StatusStyle&);
+
+// The program: its submenu under `title` with `legend` on row 25, until it is left. Help opens
+// `help_topic` and Global the Global values screen; Real and Complex run one problem; "Main
+// Menu" empties the program source and leaves, as Esc does without touching it. The error
+// code is cleared before every pass, so a failed file step in the Global values screen is
+// never reported for the next problem.
+void RunSolverProgram(Session& session, Console& console, const char* title, const char* legend,
+                      int help_topic, const StatusStyle& style, ProblemRun run_problem);
 
 // StatusLine in the program's colours; the text window is rows 2-24 again afterwards.
 void FormStatus(Console& console, const ScreenText& text, const StatusStyle& style);
