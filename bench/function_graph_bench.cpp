@@ -4,7 +4,7 @@
 // time).
 #include <benchmark/benchmark.h>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "graph/function_graphs.h"
 #include "session/session.h"

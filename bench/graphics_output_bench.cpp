@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/frame_scale.h"
-#include "console/backend/graphics_presenter.h"
-#include "console/backend/headless.h"
-#include "console/backend/sixel_encoder.h"
+#include "backends/shared/frame_scale.h"
+#include "backends/terminal/graphics_presenter.h"
+#include "backends/headless/headless.h"
+#include "backends/shared/sixel_encoder.h"
 #include "console/console.h"
 #include "graph/demo_plot.h"
 #include "session/session.h"

@@ -18,8 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/backend/window.h"
+#include "backends/window/window.h"
 #include "console/console.h"
+#include "help/help_viewer.h"
 #include "session/session.h"
 #include "shell/main_loop.h"
 
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     _exit(0);
   });
   auto console = std::make_unique<tarnex::Console>(backend);
+  tarnex::InstallHelp(*console);
   auto session = std::make_unique<tarnex::Session>();
   tarnex::RunMainLoop(*session, *console);
   driver.join();

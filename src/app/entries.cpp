@@ -1,6 +1,6 @@
 #include "app/entries.h"
 
-#include "calc/calculator_screen.h"
+#include "razuz/calculator_screen.h"
 #include "global/global_screen.h"
 #include "graph/demo_plot.h"
 #include "rlc/rlc_loop.h"

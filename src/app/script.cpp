@@ -10,11 +10,12 @@
 #include <stdexcept>
 
 #include "app/entries.h"
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
+#include "help/help_viewer.h"
 #include "console/png_file.h"
 #include "console/screen_dump.h"
-#include "console/text_render.h"
+#include "backends/shared/text_render.h"
 #include "session/session.h"
 
 namespace tarnex {
@@ -72,6 +73,7 @@ bool ParseIdle(const std::string& text, double& seconds) {
 int RunScript(std::istream& in, std::ostream& out, std::string* error) {
   HeadlessBackend backend;
   Console console(backend);
+  InstallHelp(console);
   Session session;
   std::string entry_name = "main";
   std::string line;

@@ -3,12 +3,13 @@
 #include <iostream>
 #include <memory>
 
-#include "console/backend/terminal.h"
+#include "backends/terminal/terminal.h"
 #include "console/console.h"
+#include "help/help_viewer.h"
 #include "session/session.h"
 #include "shell/main_loop.h"
 #ifdef TARNEX_HAVE_WINDOW
-#include "console/backend/window.h"
+#include "backends/window/window.h"
 #endif
 
 namespace {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto console = std::make_unique<tarnex::Console>(*backend);
+  tarnex::InstallHelp(*console);
   auto session = std::make_unique<tarnex::Session>();
   tarnex::RunMainLoop(*session, *console);
   return 0;

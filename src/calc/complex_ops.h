@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/faults.h"
 
 namespace tarnex::calc {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/console.h"
 
 namespace tarnex::calc {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/faults.h"
 
 namespace tarnex::calc {

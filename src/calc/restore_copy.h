@@ -2,7 +2,7 @@
 // Restore command reads back.
 #pragma once
 
-#include "global/global_store.h"
+#include "session/global_store.h"
 
 namespace tarnex::calc {
 

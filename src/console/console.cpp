@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/backend/key_decoder.h"
+#include "console/pc_keys.h"
 #include "console/files.h"
 #include "console/png_file.h"
 #include "console/number_text.h"

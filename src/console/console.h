@@ -3,13 +3,14 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 #include "console/cp437.h"
 #include "console/graphics_screen.h"
 #include "console/text_screen.h"
@@ -131,6 +132,16 @@ class Console {
   void Tone(int freq_hz, double ticks);  // 18.2 ticks a second; waits until it ends
   void PlayNotes(std::string_view notes);
 
+  // ---- Help -----------------------------------------------------------------------------
+  // F10 in a field opens help on a topic through this handler. The program installs it at
+  // start, so that the screen services need not know the help viewer; without one F10 does
+  // nothing.
+  using HelpHandler = std::function<void(Console&, int topic)>;
+  void SetHelpHandler(HelpHandler handler) { help_ = std::move(handler); }
+  void ShowHelpTopic(int topic) {
+    if (help_) help_(*this, topic);
+  }
+
   // ---- Printer, system --------------------------------------------------------------------
   // Adds a line (or part of one) to the print job; returns 0 or the failure number (24, 25).
   // A job's first write asks whether the printer is there; the job is sent as a whole when
@@ -180,6 +191,7 @@ class Console {
   std::string print_job_;  // CP437 text not yet sent
   bool print_job_open_ = false;
   int printer_column_ = 1;
+  HelpHandler help_;
 };
 
 }  // namespace tarnex

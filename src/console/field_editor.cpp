@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "help/help_viewer.h"
-
 namespace tarnex {
 namespace {
 
@@ -111,7 +109,7 @@ FieldExit EditField(Console& console, std::string& value, const Item& label,
           // then scroll the whole screen at its next line end.
           int window_top = console.WindowTop(), window_bottom = console.WindowBottom();
           console.ShowCursor(false);
-          ShowHelp(console, topic);
+          console.ShowHelpTopic(topic);
           console.SetTextWindow(window_top, window_bottom);
           console.SetCursor(row, column + position, true, 3, 7);
           if (colours_given) console.SetColours(foreground, background);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 
 namespace tarnex {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 
 namespace tarnex {
 

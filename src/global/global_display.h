@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "global/global_store.h"
+#include "session/global_store.h"
 
 namespace tarnex::global {
 

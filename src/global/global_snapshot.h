@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/files.h"
-#include "global/global_store.h"
+#include "session/global_store.h"
 
 namespace tarnex::global {
 

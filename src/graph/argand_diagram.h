@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/console.h"
 #include "console/faults.h"
 #include "session/session.h"

@@ -2,7 +2,7 @@
 // without the graph programs: y = x² and y = 50 - x over x = 0 .. 10.
 #pragma once
 #include "console/console.h"
-#include "graph/plot_data.h"
+#include "session/plot_data.h"
 #include "session/session.h"
 
 namespace tarnex::graph {

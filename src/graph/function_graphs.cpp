@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "calc/calculator_commands.h"
+#include "calc/calculator_frame.h"
 #include "calc/calculator_faults.h"
 #include "calc/draw_expression.h"
 #include "calc/expression_check.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/console.h"
 #include "graph/function_sweep.h"
 #include "session/session.h"

@@ -6,10 +6,10 @@
 
 #include "calc/evaluator.h"
 #include "calc/expression_check.h"
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/faults.h"
-#include "graph/function_table.h"
-#include "graph/plot_data.h"
+#include "session/function_table.h"
+#include "session/plot_data.h"
 
 namespace tarnex::graph {
 

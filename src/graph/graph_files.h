@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/files.h"
-#include "graph/plot_data.h"
+#include "session/plot_data.h"
 #include "session/session.h"
 
 namespace tarnex::graph {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "calc/calculator_commands.h"
+#include "calc/calculator_frame.h"
 #include "calc/draw_expression.h"
 #include "calc/expression_check.h"
 #include "calc/register_entry.h"

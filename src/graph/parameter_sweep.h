@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/console.h"
 #include "console/faults.h"
-#include "graph/plot_data.h"
+#include "session/plot_data.h"
 #include "session/session.h"
 
 namespace tarnex::graph {

@@ -1,7 +1,7 @@
 // Curves of a plot data set drawn into the current plot window.
 #pragma once
 #include "graph/plot_canvas.h"
-#include "graph/plot_data.h"
+#include "session/plot_data.h"
 
 namespace tarnex::graph {
 

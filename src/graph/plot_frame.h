@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "graph/plot_canvas.h"
-#include "graph/plot_data.h"
+#include "session/plot_data.h"
 #include "session/session.h"
 
 namespace tarnex::graph {

@@ -3,7 +3,7 @@
 #pragma once
 #include <optional>
 
-#include "graph/plot_data.h"
+#include "session/plot_data.h"
 
 namespace tarnex::graph {
 

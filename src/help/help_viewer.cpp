@@ -333,6 +333,10 @@ void ShowHelp(Console& console, int topic, const HelpWindow& window) {
   RunFrontEnd(console, topic, window, "THELP32", " Help Index ");
 }
 
+void InstallHelp(Console& console) {
+  console.SetHelpHandler([](Console& c, int topic) { ShowHelp(c, topic); });
+}
+
 void ShowInfo(Console& console, int topic, const HelpWindow& window) {
   RunFrontEnd(console, topic, window, "Tinfo", " General Information Index ");
 }

@@ -22,6 +22,8 @@ struct HelpWindow {
 // A help file that cannot be read shows "Unable to read help file." until a key is pressed
 // and returns with the caller's screen as it was.
 void ShowHelp(Console& console, int topic, const HelpWindow& window = HelpWindow{});
+// Makes F10 in the console's fields open ShowHelp on the field's topic.
+void InstallHelp(Console& console);
 // General information of Tinfo.qkh.
 void ShowInfo(Console& console, int topic, const HelpWindow& window = HelpWindow{});
 

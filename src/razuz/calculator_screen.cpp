@@ -1,11 +1,12 @@
-#include "calc/calculator_screen.h"
+#include "razuz/calculator_screen.h"
 
 #include <string>
 
-#include "calc/calculator_commands.h"
+#include "razuz/calculator_commands.h"
+#include "calc/calculator_frame.h"
 #include "calc/calculator_faults.h"
 #include "calc/draw_expression.h"
-#include "calc/linked_programs.h"
+#include "razuz/linked_programs.h"
 #include "calc/register_entry.h"
 #include "calc/restore_copy.h"
 #include "console/prompts.h"
@@ -24,18 +25,12 @@ const char* const kBar[] = {
 };
 constexpr const char* kBarKeys = "MHVECLRGZP";
 
-std::string Repeat(const char* utf8, int n) {
-  std::string one = Cp437(utf8), s;
-  for (int k = 0; k < n; ++k) s += one;
-  return s;
-}
-
 // The box around the message window with the option bar's row in its bottom border, the
 // expression field, and the expression on the top border.
 void DrawBox(Console& console, const Session& session) {
   DrawBoxSides(console, session);
   console.SetCursor(25, 1);
-  console.WriteText(Cp437("└") + Repeat("─", 78) + Cp437("┘"));
+  console.WriteText(BoxRule("└", "┘"));
   ClearBoxInside(console);
   FillBox(console, 25, 5, 72, 1, 0, 0, ' ');
 
@@ -125,41 +120,6 @@ bool Rlc(Console& console, Session& session) {
 }
 
 }  // namespace
-
-void ClearBoxInside(Console& console) { FillBox(console, 20, 2, 78, 5, 0, 0, ' '); }
-
-void DrawBoxSides(Console& console, const Session& session) {
-  console.SetColours(session.calc.foreground, session.calc.background);
-  for (int row = 20; row <= 24; ++row) {
-    console.SetCursor(row, 1);
-    console.WriteText("│");
-    console.SetCursor(row, 80);
-    console.WriteText("│");
-  }
-}
-
-void DrawBoxTop(Console& console, const Session& session) {
-  const CalcState& calc = session.calc;
-  console.SetColours(calc.foreground, calc.background);
-  console.SetCursor(19, 1);
-  console.WriteText(Cp437("┌") + Repeat("─", 78) + Cp437("┐"));
-  DrawExpression(console, session.registers, 19, -1, calc.foreground, calc.background,
-                 calc.expression);
-}
-
-void DrawWholeFrame(Console& console, Session& session) {
-  Caught(console, session, [&] {
-    int blank = 0;
-    ShowRegister(console, session, 0, 1, blank);
-  });
-}
-
-void DrawNonZeroRows(Console& console, Session& session) {
-  for (int n = kFirstRegister; n <= kLastRegister; ++n) {
-    if (session.registers.re[n] != 0 || session.registers.im[n] != 0)
-      DrawRegisterRow(console, session, n);
-  }
-}
 
 void CalculatorLoop(Session& session, Console& console) {
   CalcState& calc = session.calc;

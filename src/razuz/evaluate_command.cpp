@@ -1,10 +1,10 @@
 #include <string>
 
-#include "calc/calculator_commands.h"
+#include "razuz/calculator_commands.h"
 #include "calc/calculator_faults.h"
 #include "calc/evaluator.h"
 #include "calc/expression_check.h"
-#include "calc/expression_editor.h"
+#include "razuz/expression_editor.h"
 #include "calc/register_entry.h"
 #include "calc/restore_copy.h"
 #include "console/prompts.h"

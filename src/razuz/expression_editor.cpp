@@ -1,8 +1,8 @@
-#include "calc/expression_editor.h"
+#include "razuz/expression_editor.h"
 
 #include <algorithm>
 
-#include "calc/macro_files.h"
+#include "razuz/macro_files.h"
 #include "calc/register_display.h"
 #include "help/help_viewer.h"
 

@@ -1,4 +1,4 @@
-#include "calc/linked_programs.h"
+#include "razuz/linked_programs.h"
 
 #include "graph/argand_diagram.h"
 #include "graph/function_graphs.h"

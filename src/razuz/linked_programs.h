@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/console.h"
 #include "session/session.h"
 

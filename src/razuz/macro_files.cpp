@@ -1,4 +1,4 @@
-#include "calc/macro_files.h"
+#include "razuz/macro_files.h"
 
 namespace tarnex::calc {
 

@@ -1,5 +1,5 @@
-#include "calc/calculator_commands.h"
-#include "calc/linked_programs.h"
+#include "razuz/calculator_commands.h"
+#include "razuz/linked_programs.h"
 #include "console/prompts.h"
 
 namespace tarnex::calc {

@@ -6,6 +6,7 @@
 #include "calc/register_display.h"
 #include "console/number_text.h"
 #include "console/prompts.h"
+#include "rlc/branch.h"
 
 namespace tarnex::rlc {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "calc/calc_state.h"
-#include "calc/register_file.h"
+#include "session/calc_state.h"
+#include "session/register_file.h"
 #include "console/faults.h"
-#include "global/global_store.h"
-#include "graph/function_table.h"
-#include "graph/parameter_table.h"
-#include "graph/plot_data.h"
-#include "rlc/branch_store.h"
-#include "shell/shell_state.h"
+#include "session/global_store.h"
+#include "session/function_table.h"
+#include "session/parameter_table.h"
+#include "session/plot_data.h"
+#include "session/branch_store.h"
+#include "session/shell_state.h"
 
 namespace tarnex {
 

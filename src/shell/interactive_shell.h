@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 #include "console/console.h"
 
 namespace tarnex {

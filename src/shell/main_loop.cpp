@@ -1,6 +1,6 @@
 #include "shell/main_loop.h"
 
-#include "calc/calculator_screen.h"
+#include "razuz/calculator_screen.h"
 #include "global/global_screen.h"
 #include "help/help_viewer.h"
 #include "roots/roots_screen.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 
 namespace tarnex {
 

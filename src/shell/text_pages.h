@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 
 namespace tarnex {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <array>
 
-#include "calc/register_file.h"
+#include "session/register_file.h"
 #include "console/faults.h"
 
 namespace tarnex::simul {

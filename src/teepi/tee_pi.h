@@ -5,7 +5,7 @@
 #include <array>
 
 #include "console/faults.h"
-#include "global/global_store.h"
+#include "session/global_store.h"
 
 namespace tarnex::teepi {
 

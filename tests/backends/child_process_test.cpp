@@ -1,11 +1,11 @@
-#include "console/backend/child_process.h"
+#include "backends/shared/child_process.h"
 
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "console/backend/exit_cleanup.h"
+#include "backends/shared/exit_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

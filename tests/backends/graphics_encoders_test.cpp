@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/braille_encoder.h"
-#include "console/backend/frame_scale.h"
-#include "console/backend/kitty_encoder.h"
-#include "console/backend/sixel_encoder.h"
+#include "backends/shared/braille_encoder.h"
+#include "backends/shared/frame_scale.h"
+#include "backends/shared/kitty_encoder.h"
+#include "backends/shared/sixel_encoder.h"
 #include "graphics_test_screen.h"
 
 namespace tarnex {

@@ -1,11 +1,11 @@
-#include "console/backend/graphics_presenter.h"
+#include "backends/terminal/graphics_presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/backend/startup_query.h"
+#include "backends/terminal/startup_query.h"
 #include "graphics_test_screen.h"
 
 namespace tarnex {

@@ -1,4 +1,4 @@
-#include "console/backend/key_decoder.h"
+#include "backends/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/backend/startup_query.h"
+#include "backends/terminal/startup_query.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

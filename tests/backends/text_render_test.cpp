@@ -1,9 +1,9 @@
 // The text screen's pixels, as the window shows them and the PNG pictures hold them.
-#include "console/text_render.h"
+#include "backends/shared/text_render.h"
 
 #include <gtest/gtest.h>
 
-#include "console/backend/vga_palette.h"
+#include "backends/shared/vga_palette.h"
 #include "console/font_8x16.h"
 #include "golden_image.h"
 #include "help/help_source.h"

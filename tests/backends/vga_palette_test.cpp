@@ -1,4 +1,4 @@
-#include "console/backend/vga_palette.h"
+#include "backends/shared/vga_palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window's key events as the PC keys the program reads.
-#include "console/backend/window_keys.h"
+#include "backends/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

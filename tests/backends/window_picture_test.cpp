@@ -1,5 +1,5 @@
 // The window's picture: whole-number scales, centred on black, changed regions only.
-#include "console/backend/window_picture.h"
+#include "backends/window/window_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window's tones: square waves of the asked frequency and length.
-#include "console/backend/window_sound.h"
+#include "backends/window/window_sound.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "calc/calculator_screen.h"
+#include "razuz/calculator_screen.h"
 #include "console/text_screen.h"
 #include "help/help_test_support.h"
 #include "shell/shell_fixture.h"

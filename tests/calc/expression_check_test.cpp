@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 
 namespace tarnex::calc {

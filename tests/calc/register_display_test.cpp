@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
 #include "console/png_file.h"
 #include "help/help_test_support.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <functional>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/screen_dump.h"
 
 namespace tarnex {

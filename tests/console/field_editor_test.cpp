@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "help/help_test_support.h"
+#include "help/help_viewer.h"
 
 namespace tarnex {
 namespace {
@@ -28,6 +29,8 @@ class FieldEditorTest : public ::testing::Test {
   HeadlessBackend backend;
   Console console{backend};
   std::string value;
+
+  FieldEditorTest() { InstallHelp(console); }
 
   // Runs the editor on `initial` with the keys; nothing when the keys ran out first.
   std::optional<FieldExit> Edit(const std::string& initial, std::string_view keys,

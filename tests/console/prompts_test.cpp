@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/number_text.h"
 
 namespace tarnex {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/macro_files.h"
+#include "razuz/macro_files.h"
 
 namespace {
 

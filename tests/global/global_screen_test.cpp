@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calc/calculator_screen.h"
+#include "razuz/calculator_screen.h"
 #include "global_fixture.h"
 #include "help/help_source.h"
 

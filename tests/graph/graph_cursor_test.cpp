@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "golden_image.h"
 #include "graph/plot_canvas.h"
 

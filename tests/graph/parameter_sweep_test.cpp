@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calc/expression_check.h"
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/number_text.h"
 
 namespace tarnex::graph {

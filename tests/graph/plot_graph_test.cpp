@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/number_text.h"
 #include "golden_image.h"
 #include "graph/demo_plot.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "help/help_source.h"
 #include "help/help_test_support.h"
 

@@ -1,10 +1,10 @@
-#include "calc/calculator_screen.h"
+#include "razuz/calculator_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "calc/register_display.h"
 #include "calc/restore_copy.h"
-#include "calc_fixture.h"
+#include "calc/calc_fixture.h"
 #include "console/number_text.h"
 #include "shell/main_loop.h"
 

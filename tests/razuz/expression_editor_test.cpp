@@ -1,4 +1,4 @@
-#include "calc/expression_editor.h"
+#include "razuz/expression_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "calc_fixture.h"
+#include "calc/calc_fixture.h"
 #include "support/read_only_dir.h"
 
 namespace tarnex::calc {

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 #include "console/console.h"
+#include "help/help_viewer.h"
 #include "session/session.h"
 
 namespace tarnex {
@@ -16,6 +17,8 @@ class ShellFixture : public ::testing::Test {
   HeadlessBackend backend;
   Console console{backend};
   Session session;
+
+  ShellFixture() { InstallHelp(console); }
 
   // Runs `body` until the keys run out; false when it returned before that.
   template <typename F>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "console/backend/terminal.h"
+#include "backends/terminal/terminal.h"
 #include "console/console.h"
 #include "console/number_text.h"
 

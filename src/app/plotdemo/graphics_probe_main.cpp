@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/terminal.h"
+#include "backends/terminal/terminal.h"
 #include "console/font_8x16.h"
 
 namespace {

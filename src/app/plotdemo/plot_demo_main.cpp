@@ -5,8 +5,9 @@
 #include <iostream>
 #include <memory>
 
-#include "console/backend/terminal.h"
+#include "backends/terminal/terminal.h"
 #include "console/console.h"
+#include "help/help_viewer.h"
 #include "graph/demo_plot.h"
 #include "session/session.h"
 
@@ -18,6 +19,7 @@ int main() {
     return 1;
   }
   auto console = std::make_unique<tarnex::Console>(*backend);
+  tarnex::InstallHelp(*console);
   auto session = std::make_unique<tarnex::Session>();
   tarnex::graph::RunDemoPlot(*session, *console);
   console->SetColours(7, 0);

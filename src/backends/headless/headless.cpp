@@ -1,4 +1,4 @@
-#include "console/backend/headless.h"
+#include "backends/headless/headless.h"
 
 #include <algorithm>
 #include <ctime>

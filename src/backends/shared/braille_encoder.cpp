@@ -1,8 +1,8 @@
-#include "console/backend/braille_encoder.h"
+#include "backends/shared/braille_encoder.h"
 
 #include <algorithm>
 
-#include "console/backend/frame_scale.h"
+#include "backends/shared/frame_scale.h"
 #include "console/cp437.h"
 #include "console/font_8x16.h"
 #include "console/text_screen.h"

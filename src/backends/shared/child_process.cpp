@@ -1,4 +1,4 @@
-#include "console/backend/child_process.h"
+#include "backends/shared/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/backend/exit_cleanup.h"
+#include "backends/shared/exit_cleanup.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "console/backend/exit_cleanup.h"
+#include "backends/shared/exit_cleanup.h"
 
 #include <dirent.h>
 #include <fcntl.h>

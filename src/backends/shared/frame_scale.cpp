@@ -1,4 +1,4 @@
-#include "console/backend/frame_scale.h"
+#include "backends/shared/frame_scale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 
 namespace tarnex {
 

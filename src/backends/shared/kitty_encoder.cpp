@@ -1,4 +1,4 @@
-#include "console/backend/kitty_encoder.h"
+#include "backends/shared/kitty_encoder.h"
 
 #include <zlib.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 
 namespace tarnex {
 

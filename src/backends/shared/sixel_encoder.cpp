@@ -1,4 +1,4 @@
-#include "console/backend/sixel_encoder.h"
+#include "backends/shared/sixel_encoder.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "console/backend/system_clock.h"
+#include "backends/shared/system_clock.h"
 
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/backend/child_process.h"
+#include "backends/shared/child_process.h"
 
 namespace tarnex {
 

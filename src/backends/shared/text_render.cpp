@@ -1,9 +1,9 @@
-#include "console/text_render.h"
+#include "backends/shared/text_render.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "console/backend/vga_palette.h"
+#include "backends/shared/vga_palette.h"
 #include "console/font_8x16.h"
 
 namespace tarnex {

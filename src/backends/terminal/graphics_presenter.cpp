@@ -1,10 +1,10 @@
-#include "console/backend/graphics_presenter.h"
+#include "backends/terminal/graphics_presenter.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "console/backend/kitty_encoder.h"
-#include "console/backend/sixel_encoder.h"
+#include "backends/shared/kitty_encoder.h"
+#include "backends/shared/sixel_encoder.h"
 
 namespace tarnex {
 namespace {

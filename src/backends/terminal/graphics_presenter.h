@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/backend/backend.h"
-#include "console/backend/braille_encoder.h"
-#include "console/backend/frame_scale.h"
-#include "console/backend/startup_query.h"
-#include "console/backend/vga_palette.h"
+#include "console/backend.h"
+#include "backends/shared/braille_encoder.h"
+#include "backends/shared/frame_scale.h"
+#include "backends/terminal/startup_query.h"
+#include "backends/shared/vga_palette.h"
 
 namespace tarnex {
 

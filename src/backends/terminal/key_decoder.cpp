@@ -1,4 +1,4 @@
-#include "console/backend/key_decoder.h"
+#include "backends/terminal/key_decoder.h"
 
 #include <array>
 #include <vector>
@@ -18,26 +18,8 @@ constexpr KeyEvent Ext(int s) { return KeyEvent{0, static_cast<uint8_t>(s)}; }
 using namespace pc_keys;
 constexpr int kLockBits = 64 | 128;  // Caps Lock and Num Lock in the kitty protocol
 
-// The PC scan codes of one key, plain and with each modifier; 0 where the PC has none.
-struct Variants {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<Variants, kF1 + 12> kVariants = {{
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
-    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
-    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
-    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140},
-}};
-
 // rxvt's arrows with a lower-case final: CSI a..d with Shift, SS3 a..d with Ctrl.
 constexpr Named kLowerArrows[] = {kUp, kDown, kRight, kLeft};
-
-// PC scan codes of the letter keys A to Z, as Alt+letter reports them.
-constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Key codes of the kitty keyboard protocol: Print Screen, and the keypad (which that protocol
 // reports apart from the main keys), from keypad 0 to keypad Begin.
@@ -49,24 +31,10 @@ constexpr char kKittyKeypadText[] = "0123456789./*-+\r=,";  // 57399 to 57416
 constexpr Named kKittyKeypadKeys[] = {kLeft, kRight, kUp,  kDown, kPgUp,
                                       kPgDn, kHome,  kEnd, kIns,  kDel};  // 57417 to 57426
 
-bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 // Modifier bits from a parameter value (1 or absent: none). -1 for modifiers the PC lacks.
 int ModifierBits(int value) {
   int bits = (value <= 1 ? 0 : value - 1) & ~kLockBits;
   return bits & ~(kShift | kAlt | kCtrl) ? -1 : bits;
-}
-
-std::optional<KeyEvent> Pick(Named key, int bits) {
-  if (bits < 0 || ((bits & kCtrl) && (bits & kAlt))) return std::nullopt;
-  const Variants& v = kVariants[key];
-  uint8_t scan = (bits & kCtrl)    ? v.ctrl
-                 : (bits & kAlt)   ? v.alt
-                 : (bits & kShift) ? v.shift
-                                   : v.plain;
-  if (scan == 0) return std::nullopt;
-  return Ext(scan);
 }
 
 // A control byte as typed. The terminal's Backspace sends DEL and Ctrl+Backspace sends ^H
@@ -86,7 +54,8 @@ std::optional<KeyEvent> ControlByte(unsigned char b) {
 }
 
 // A key named by its Unicode code point with modifiers, as the "CSI u" and
-// "CSI 27;m;c~" forms report it.
+// "CSI 27;m;c~" forms report it; the kitty protocol's own codes for Print Screen and the
+// keypad first.
 std::optional<KeyEvent> FromCodePoint(int cp, int bits) {
   if (bits < 0) return std::nullopt;
   if (cp >= kKittyKeypadFirst && cp <= kKittyKeypadLast) {
@@ -94,40 +63,12 @@ std::optional<KeyEvent> FromCodePoint(int cp, int bits) {
     if (k < static_cast<int>(sizeof kKittyKeypadText) - 1)
       return FromCodePoint(cp == kKittyKeypadEnter ? 13 : kKittyKeypadText[k], bits);
     k -= static_cast<int>(sizeof kKittyKeypadText) - 1;
-    if (k < static_cast<int>(std::size(kKittyKeypadKeys))) return Pick(kKittyKeypadKeys[k], bits);
+    if (k < static_cast<int>(std::size(kKittyKeypadKeys))) return PcKey(kKittyKeypadKeys[k], bits);
     return std::nullopt;  // keypad Begin (the 5 without Num Lock)
   }
-  bool shift = bits & kShift, alt = bits & kAlt, ctrl = bits & kCtrl;
-  if (ctrl && alt) return std::nullopt;
-  switch (cp) {
-    case 13:
-      return alt ? std::nullopt : std::optional(Ch(ctrl ? 10 : 13));
-    case 8:
-    case 127:
-      return alt ? std::nullopt : std::optional(Ch(ctrl ? 127 : 8));
-    case 9:
-      if (ctrl || alt) return std::nullopt;
-      return shift ? Ext(15) : Ch(9);
-    case 27:
-      return ctrl || alt ? std::nullopt : std::optional(Ch(27));
-    case kKittyPrintScreen:
-      return bits == 0 ? std::optional(Ext(kVariants[kF1 + 11].plain)) : std::nullopt;
-    default:
-      break;
-  }
-  if (IsLetter(cp)) {
-    if (alt) return Ext(kLetterScan[Upper(cp) - 'A']);
-    if (ctrl) {  // the control code, but Ctrl+U stays the second Ctrl+Backspace
-      int code = Upper(cp) - '@';
-      return Ch(code == 21 ? 127 : code);
-    }
-    return Ch(shift ? Upper(cp) : cp);
-  }
-  if (ctrl && cp >= '[' && cp <= '_') return Ch(cp - '@');
-  if (ctrl || alt || cp < 32 || cp == 127) return std::nullopt;
-  uint8_t code = UnicodeToCp437(static_cast<char32_t>(cp));
-  if ((code == '?' && cp != '?') || code == 0) return std::nullopt;
-  return Ch(code);
+  if (cp == kKittyPrintScreen)
+    return bits == 0 ? PcKey(static_cast<Named>(kF1 + 11), 0) : std::nullopt;
+  return PcCodePointKey(cp, bits);
 }
 
 // The number parameters of a sequence: ";" separates them, ":" starts sub-parameters
@@ -217,13 +158,6 @@ std::optional<Named> LetterKey(char final) {
 
 }  // namespace
 
-std::optional<KeyEvent> AltKeyOfMetaCharacter(char32_t code_point) {
-  if (code_point < 0x80 || code_point > 0xFF) return std::nullopt;
-  int letter = static_cast<int>(code_point) - 0x80;
-  if (!IsLetter(letter)) return std::nullopt;
-  return Ext(kLetterScan[Upper(letter) - 'A']);
-}
-
 void KeyDecoder::Feed(std::string_view bytes) { buffer_.append(bytes); }
 
 void KeyDecoder::Reset() {
@@ -273,7 +207,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeFront(bool flushing) const {
     if (b1 == '[') return DecodeCsi(flushing);
     if (b1 == 'O') return DecodeSs3(flushing);
     if (b1 == kEsc) return Result(1, Ch(27));  // Esc typed twice quickly
-    if (IsLetter(b1)) return Result(2, Ext(kLetterScan[Upper(b1) - 'A']));
+    if (auto alt = AltLetterKey(b1)) return Result(2, alt);
     if (b1 >= 0x80)
       return Result(1, std::nullopt);  // Alt with a non-ASCII character: the character
     return Result(2, std::nullopt);    // Alt with a key the PC does not report
@@ -290,7 +224,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeCsi(bool flushing) const {
   if (n > 2 && buffer_[2] == '[') {
     if (n == 3) return flushing ? Result(3, std::nullopt) : Decoded{Step::kNeedMore, 0, {}};
     char f = buffer_[3];
-    if (f >= 'A' && f <= 'E') return Result(4, Ext(kVariants[kF1 + (f - 'A')].plain));
+    if (f >= 'A' && f <= 'E') return Result(4, PcKey(static_cast<Named>(kF1 + (f - 'A')), 0));
     return Result(4, std::nullopt);
   }
   size_t i = 2;
@@ -315,7 +249,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeCsi(bool flushing) const {
   const char final = buffer_[i];
   if (private_form || intermediate) return Result(length, std::nullopt);
   std::vector<int> p = Parameters(std::string_view(buffer_).substr(2, i - 2));
-  if (auto named = LetterKey(final)) return Result(length, Pick(*named, ModifierBits(Param(p, 1))));
+  if (auto named = LetterKey(final)) return Result(length, PcKey(*named, ModifierBits(Param(p, 1))));
   switch (final) {
     case 'Z':
       return Result(length, Ext(15));
@@ -323,7 +257,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeCsi(bool flushing) const {
     case 'b':
     case 'c':
     case 'd':
-      return Result(length, Pick(kLowerArrows[final - 'a'], 0));
+      return Result(length, PcKey(kLowerArrows[final - 'a'], 0));
     case 'u':
       return Result(length, FromCodePoint(Param(p, 0), ModifierBits(Param(p, 1))));
     case '~':
@@ -338,7 +272,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeCsi(bool flushing) const {
                  : final == '$' ? kShift
                  : final == '@' ? kCtrl | kShift
                                 : ModifierBits(Param(p, 1));
-      return Result(length, Pick(*named, bits));
+      return Result(length, PcKey(*named, bits));
     }
     default:
       return Result(length, std::nullopt);
@@ -346,7 +280,7 @@ KeyDecoder::Decoded KeyDecoder::DecodeCsi(bool flushing) const {
 }
 
 KeyDecoder::Decoded KeyDecoder::DecodeSs3(bool flushing) const {
-  const KeyEvent alt_o = Ext(kLetterScan['O' - 'A']);
+  const KeyEvent alt_o = *AltLetterKey('O');
   const size_t n = buffer_.size();
   size_t i = 2;
   while (i < n && buffer_[i] >= '0' && buffer_[i] <= '9') ++i;
@@ -359,9 +293,9 @@ KeyDecoder::Decoded KeyDecoder::DecodeSs3(bool flushing) const {
   if (final < 0x20 || final > 0x7E) return i == 2 ? Result(2, alt_o) : Result(i, std::nullopt);
   const size_t length = i + 1;
   int bits = ModifierBits(Parameters(std::string_view(buffer_).substr(2, i - 2))[0]);
-  if (auto named = LetterKey(static_cast<char>(final))) return Result(length, Pick(*named, bits));
+  if (auto named = LetterKey(static_cast<char>(final))) return Result(length, PcKey(*named, bits));
   if (final == 'M') return Result(length, Ch(13));  // keypad Enter
-  if (final >= 'a' && final <= 'd') return Result(length, Pick(kLowerArrows[final - 'a'], kCtrl));
+  if (final >= 'a' && final <= 'd') return Result(length, PcKey(kLowerArrows[final - 'a'], kCtrl));
   if (final >= 'j' && final <= 'y') return Result(length, Ch("*+,-./0123456789"[final - 'j']));
   if (final == 'X') return Result(length, Ch('='));
   return Result(length, std::nullopt);
@@ -385,14 +319,6 @@ KeyDecoder::Decoded KeyDecoder::DecodeUtf8(bool flushing) const {
   auto key = FromCodePoint(static_cast<int>(cp), 0);
   if (!key) return Result(need, std::nullopt);
   return Decoded{Step::kKey, need, *key};
-}
-
-std::optional<KeyEvent> PcKey(pc_keys::Named key, int modifier_bits) {
-  return Pick(key, modifier_bits);
-}
-
-std::optional<KeyEvent> PcCodePointKey(int code_point, int modifier_bits) {
-  return FromCodePoint(code_point, modifier_bits);
 }
 
 }  // namespace tarnex

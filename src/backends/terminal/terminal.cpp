@@ -1,4 +1,4 @@
-#include "console/backend/terminal.h"
+#include "backends/terminal/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -19,14 +19,14 @@
 #include <utility>
 #include <vector>
 
-#include "console/backend/child_process.h"
-#include "console/backend/exit_cleanup.h"
-#include "console/backend/graphics_presenter.h"
-#include "console/backend/kitty_encoder.h"
-#include "console/backend/key_decoder.h"
-#include "console/backend/startup_query.h"
-#include "console/backend/system_clock.h"
-#include "console/backend/vga_palette.h"
+#include "backends/shared/child_process.h"
+#include "backends/shared/exit_cleanup.h"
+#include "backends/terminal/graphics_presenter.h"
+#include "backends/shared/kitty_encoder.h"
+#include "backends/terminal/key_decoder.h"
+#include "backends/terminal/startup_query.h"
+#include "backends/shared/system_clock.h"
+#include "backends/shared/vga_palette.h"
 #include "console/cp437.h"
 
 // Last, and without its macros: they would clash with names such as erase() and move().

@@ -1,4 +1,4 @@
-#include "console/backend/window.h"
+#include "backends/window/window.h"
 
 #include <SDL2/SDL.h>
 #include <signal.h>
@@ -8,12 +8,12 @@
 #include <deque>
 #include <vector>
 
-#include "console/backend/child_process.h"
-#include "console/backend/system_clock.h"
-#include "console/backend/window_keys.h"
-#include "console/backend/window_picture.h"
-#include "console/backend/window_sound.h"
-#include "console/text_render.h"
+#include "backends/shared/child_process.h"
+#include "backends/shared/system_clock.h"
+#include "backends/window/window_keys.h"
+#include "backends/window/window_picture.h"
+#include "backends/window/window_sound.h"
+#include "backends/shared/text_render.h"
 
 namespace tarnex {
 namespace {

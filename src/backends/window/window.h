@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "console/backend/backend.h"
+#include "console/backend.h"
 
 namespace tarnex {
 

@@ -1,6 +1,6 @@
-#include "console/backend/window_keys.h"
+#include "backends/window/window_keys.h"
 
-#include "console/backend/key_decoder.h"
+#include "console/pc_keys.h"
 #include "console/cp437.h"
 
 namespace tarnex {

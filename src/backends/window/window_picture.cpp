@@ -1,4 +1,4 @@
-#include "console/backend/window_picture.h"
+#include "backends/window/window_picture.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/backend/window_sound.h"
+#include "backends/window/window_sound.h"
 
 #include <SDL2/SDL.h>
 
