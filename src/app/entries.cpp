@@ -16,7 +16,7 @@ const std::map<std::string, Entry>& Entries() {
       {"main", [](Session& s, Console& c) { RunMainLoop(s, c); }},
       {"plot-demo", [](Session& s, Console& c) { graph::RunDemoPlot(s, c); }},
       {"global", [](Session& s, Console& c) { GlobalValuesScreen(s, c, 1, 7, 177); }},
-      {"calc", [](Session& s, Console& c) { calc::CalculatorLoop(s, c); }},
+      {"calc", [](Session& s, Console& c) { razuz::CalculatorLoop(s, c); }},
       {"teepi", [](Session& s, Console& c) { teepi::RunTeepi(s, c, 1, 7, 177); }},
       {"rlc", [](Session& s, Console& c) { rlc::RlcLoop(s, c); }},
       {"simul", [](Session& s, Console& c) { RunSimul(s, c, 1, 7, 177); }},

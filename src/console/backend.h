@@ -1,6 +1,7 @@
-// The seam between the console and the outside world. Every back end (terminal, headless)
+// The seam between the console and the outside world. Every back end (src/backends/)
 // implements this interface and nothing else touches a terminal, a clock, a speaker,
-// a printer or a process.
+// a printer or a process. It lives with the console, which needs it, so that the back ends
+// stand on the console and the console knows none of them.
 #pragma once
 #include <array>
 #include <cstdint>

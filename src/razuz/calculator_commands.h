@@ -6,13 +6,13 @@
 #include "console/console.h"
 #include "session/session.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
 
 // eValuate: edits, checks and evaluates expressions into their result register until Esc,
 // or until an evaluation raised an error. `result` is where the evaluator writes.
-void EvaluateCommand(Console& console, Session& session, Complex& result);
+void EvaluateCommand(Console& console, Session& session, calc::Complex& result);
 
 // Plot-Graph: the graph submenu and the graph program chosen there.
-void PlotGraphCommand(Console& console, Session& session, Complex& result);
+void PlotGraphCommand(Console& console, Session& session, calc::Complex& result);
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

@@ -13,7 +13,9 @@
 #include "global/global_screen.h"
 #include "help/help_viewer.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+
+using namespace calc;  // the calculator core this program is built on
 namespace {
 
 constexpr int kHelpTopic = 4;
@@ -175,4 +177,4 @@ void CalculatorLoop(Session& session, Console& console) {
   }
 }
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

@@ -5,10 +5,10 @@
 #include "console/console.h"
 #include "session/session.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
 
 // Runs until the user chooses Main-Menu or Esc, or leaves RLC for the main menu. Everything
 // it keeps lives in the session, so a later run shows the registers as they were.
 void CalculatorLoop(Session& session, Console& console);
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

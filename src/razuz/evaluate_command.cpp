@@ -9,7 +9,9 @@
 #include "calc/restore_copy.h"
 #include "console/prompts.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+
+using namespace calc;  // the calculator core this program is built on
 namespace {
 
 constexpr const char* kExpressionKeys = "123456789+-*/R()^=√πMESCTALG¢#";
@@ -124,4 +126,4 @@ void EvaluateCommand(Console& console, Session& session, Complex& result) {
   }
 }
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

@@ -6,7 +6,9 @@
 #include "calc/register_display.h"
 #include "help/help_viewer.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+
+using namespace calc;  // the calculator core this program is built on
 namespace {
 
 constexpr uint8_t kScanLeft = 75;
@@ -197,4 +199,4 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
   return calc.edit_end_key;
 }
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

@@ -10,7 +10,7 @@
 #include "console/prompts.h"
 #include "session/session.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
 
 // End keys, also kept in session.calc.edit_end_key.
 constexpr int kEndEnter = 13;
@@ -29,4 +29,4 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
                    std::string_view allowed, int max_length, int row, int column, int foreground,
                    int background, int topic);
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

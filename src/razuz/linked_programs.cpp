@@ -5,7 +5,9 @@
 #include "graph/parameter_graphs.h"
 #include "rlc/rlc_loop.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+
+using namespace calc;  // the calculator core this program is built on
 
 void StartRlc(Session& session, Console& console) { rlc::RlcLoop(session, console); }
 
@@ -29,4 +31,4 @@ void StartArgandDiagram(Session& session, Console& console) {
   graph::ArgandDiagram(session, console);
 }
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

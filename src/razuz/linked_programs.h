@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "session/session.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
 
 enum class GraphKind { kFunctions, kBode, kNyquist, kParametric };
 
@@ -18,13 +18,13 @@ void StartRlc(Session& session, Console& console);
 // Function, Bode, Nyquist or parametric graphs of `count` functions (texts as typed on F1..F4).
 // They write their variable register into the Register file and evaluate into `result`.
 void StartFunctionGraphs(Session& session, Console& console, GraphKind kind,
-                         const std::array<std::string, 4>& functions, int count, Complex& result);
+                         const std::array<std::string, 4>& functions, int count, calc::Complex& result);
 
 // Parameter graphs of one function.
 void StartParameterGraphs(Session& session, Console& console, const std::string& function,
-                          Complex& result);
+                          calc::Complex& result);
 
 // The Argand diagram of the registers.
 void StartArgandDiagram(Session& session, Console& console);
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

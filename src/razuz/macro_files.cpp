@@ -1,6 +1,6 @@
 #include "razuz/macro_files.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
 
 std::string MacroFileName(int index) { return "MACROF" + std::to_string(index + 1); }
 
@@ -24,4 +24,4 @@ int LoadMacro(int index, std::string& text) {
   return 0;
 }
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

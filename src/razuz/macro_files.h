@@ -5,7 +5,7 @@
 
 #include "console/files.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
 
 constexpr int kMacroKeys = 4;
 
@@ -23,4 +23,4 @@ int SaveMacro(int index, const std::string& text);
 // (53 for a missing file), and then `text` is unchanged.
 int LoadMacro(int index, std::string& text);
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

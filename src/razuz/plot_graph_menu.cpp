@@ -2,7 +2,9 @@
 #include "razuz/linked_programs.h"
 #include "console/prompts.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+
+using namespace calc;  // the calculator core this program is built on
 namespace {
 
 const char* const kGraphItems[] = {
@@ -53,4 +55,4 @@ void PlotGraphCommand(Console& console, Session& session, Complex& result) {
   DrawNonZeroRows(console, session);
 }
 
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

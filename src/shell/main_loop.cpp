@@ -35,7 +35,7 @@ bool RunSelection(Session& session, Console& console, int code) {
   }
   switch (code) {
     case 1:  // CALC, Run Program
-      calc::CalculatorLoop(session, console);
+      razuz::CalculatorLoop(session, console);
       console.SetTextWindow(1, 25);
       break;
     case 11:  // TEEPI, Run Program

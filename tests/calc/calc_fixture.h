@@ -23,7 +23,7 @@ class CalcFixture : public ShellFixture {
   // Runs the calculator with `keys` typed one at a time; true when the keys ran out first.
   bool Run(std::string_view keys) {
     backend.Type(keys);
-    return RunsOut([&] { CalculatorLoop(session, console); });
+    return RunsOut([&] { razuz::CalculatorLoop(session, console); });
   }
   // The typed value of register n, as the user would enter it in Cartesian form.
   static std::string Enter(int n, const std::string& re, const std::string& im) {

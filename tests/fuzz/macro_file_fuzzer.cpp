@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   tarnex::TextInput input;
   input.Assign(bytes);
-  const std::string text = tarnex::calc::ReadMacroText(input);
+  const std::string text = tarnex::razuz::ReadMacroText(input);
 
-  std::FILE* f = std::fopen(tarnex::calc::MacroFileName(0).c_str(), "wb");
+  std::FILE* f = std::fopen(tarnex::razuz::MacroFileName(0).c_str(), "wb");
   if (!f) abort();
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
   std::string from_disk = "unchanged";
-  Check(tarnex::calc::LoadMacro(0, from_disk) == 0);
+  Check(tarnex::razuz::LoadMacro(0, from_disk) == 0);
   Check(from_disk == text);
 
   Check(text.size() <= size);
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       text.find(',') == std::string::npos &&
       (text.empty() || (text.front() != '"' && text.front() != ' ' && text.back() != ' '));
   if (keepable) {
-    Check(tarnex::calc::SaveMacro(1, text) == 0);
+    Check(tarnex::razuz::SaveMacro(1, text) == 0);
     std::string again;
-    Check(tarnex::calc::LoadMacro(1, again) == 0);
+    Check(tarnex::razuz::LoadMacro(1, again) == 0);
     Check(again == text);
   }
   return 0;

@@ -104,7 +104,7 @@ TEST_F(GlobalScreenTest, RlcValuesTransferredReachTheCalculatorThroughItsRestore
   EXPECT_EQ(shown, " 10           ░▒▒░-2.5          ");
   EXPECT_EQ(session.global.Slot(12), (calc::Complex{0, 0}));
   backend.Type("ra");
-  EXPECT_TRUE(RunsOut([&] { calc::CalculatorLoop(session, console); }));
+  EXPECT_TRUE(RunsOut([&] { razuz::CalculatorLoop(session, console); }));
   EXPECT_EQ(session.registers.Value(1), (calc::Complex{10, -2.5f}));
   EXPECT_EQ(session.registers.Value(2), (calc::Complex{0, 0}));
   EXPECT_EQ(session.registers.Value(3), (calc::Complex{0, 0}));

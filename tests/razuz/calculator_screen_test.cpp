@@ -8,7 +8,8 @@
 #include "console/number_text.h"
 #include "shell/main_loop.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+using namespace calc;
 namespace {
 
 using CalculatorTest = CalcFixture;
@@ -305,4 +306,4 @@ TEST_F(CalculatorTest, LeavingAndComingBackShowsEveryRegisterAsItWas) {
 }
 
 }  // namespace
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz

@@ -9,7 +9,8 @@
 #include "calc/calc_fixture.h"
 #include "support/read_only_dir.h"
 
-namespace tarnex::calc {
+namespace tarnex::razuz {
+using namespace calc;
 namespace {
 
 class ExpressionEditorTest : public CalcFixture {
@@ -220,4 +221,4 @@ TEST_F(ExpressionEditorTest, FieldThatDoesNotFitBeepsAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace tarnex::calc
+}  // namespace tarnex::razuz
