@@ -26,6 +26,8 @@ CP437 = set(LOW) | {chr(c) for c in range(32, 127)} | {"⌂"}
 CP437 |= set(bytes(range(128, 255)).decode("cp437"))  # 255 (no-break blank) left out on purpose
 
 SWITCH = re.compile(r"~[0-3]")
+# Topics name each other by their index titles: the index shows no numbers.
+TOPIC_NUMBER = re.compile(r"\btopics?\s*(no\.?\s*|#\s*)?\d", re.I)
 # The help speaks for itself; the licence's "documentation files" is the one expected use.
 DOUBTFUL = re.compile(r"\bdocument(?!ation files)", re.I)
 
@@ -81,6 +83,8 @@ def check_file(path, errors, warnings):
             warnings.append(f"{where}:{number}: names a document: {line.strip()}")
         if number == 1:
             continue
+        if TOPIC_NUMBER.search(visible(line)):
+            errors.append(f"{where}:{number}: names a topic by number (name it by its title)")
         if "~" in SWITCH.sub("", line):
             errors.append(f"{where}:{number}: '~' that is not a switch ~0..~3")
         width = len(visible(line))

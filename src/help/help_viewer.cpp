@@ -99,6 +99,15 @@ void WriteIndexEntry(Console& console, const HelpViewerState& s, int entry, bool
              highlighted ? kHighlightAttr : kIndexAttr, s.clip_right);
 }
 
+// Lists the entries that fit from the first shown, the selected one highlighted.
+void WriteIndexEntries(Console& console, HelpViewerState& s, int rows) {
+  s.last_entry = std::min(s.first_entry + rows - 1, s.index.count);
+  for (int e = s.first_entry; e <= s.last_entry; ++e)
+    WriteCells(console, IndexRow(s, e), s.text_left + s.index_margin, s.index.titles[e - 1],
+               kIndexAttr, s.clip_right);
+  if (rows > 0) WriteIndexEntry(console, s, s.selected, true);
+}
+
 void WriteIndexBar(Console& console, const HelpViewerState& s) {
   int d = s.window.left + (s.window.width - 23) / 2;
   WriteUtf8(console, s.bar_row, d - 1, " <◄─┘> < ↓ > < ↑ > <Esc> ", kBarAttr);
@@ -109,11 +118,7 @@ void WriteIndexBar(Console& console, const HelpViewerState& s) {
 ViewResult IndexView(Console& console, HelpViewerState& s) {
   OpenWindow(console, s, kIndexAttr, s.index_title);
   int rows = TextRows(s);
-  s.last_entry = std::min(s.first_entry + rows - 1, s.index.count);
-  for (int e = s.first_entry; e <= s.last_entry; ++e)
-    WriteCells(console, IndexRow(s, e), s.text_left + s.index_margin, s.index.titles[e - 1],
-               kIndexAttr, s.clip_right);
-  if (rows > 0) WriteIndexEntry(console, s, s.selected, true);
+  WriteIndexEntries(console, s, rows);
   WriteIndexBar(console, s);
 
   for (;;) {
@@ -142,6 +147,17 @@ ViewResult IndexView(Console& console, HelpViewerState& s) {
       }
       ++s.selected;
       WriteIndexEntry(console, s, s.selected, true);
+      WriteIndexBar(console, s);
+    } else if ((key == kKeyPageDown && s.selected < s.index.count) ||
+               (key == kKeyPageUp && s.selected > 1)) {
+      // A page less one row, as in a topic, so that one title stays in view.
+      int step = std::max(1, rows - 1) * (key == kKeyPageDown ? 1 : -1);
+      s.selected = std::clamp(s.selected + step, 1, s.index.count);
+      s.first_entry = std::clamp(s.first_entry + step, 1, std::max(1, s.index.count - rows + 1));
+      s.first_entry = std::clamp(s.first_entry, s.selected - rows + 1, s.selected);
+      console.ScrollRect(ScrollDirection::kUp, kIndexAttr, s.text_top, s.text_left, s.text_bottom,
+                         TextRight(s), rows);  // all blank
+      WriteIndexEntries(console, s, rows);
       WriteIndexBar(console, s);
     }
   }

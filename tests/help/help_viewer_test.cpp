@@ -290,6 +290,44 @@ TEST_F(HelpViewerTest, LongIndexScrollsAndKeepsItsPlace) {
   EXPECT_EQ(Text(22, 37, 44), "Topic 19");
 }
 
+TEST_F(HelpViewerTest, PageKeysMoveThroughALongIndexByAPageLessOne) {
+  scratch.Put("THELP32.qkh", NumberedTopics(25));
+  auto top_entry = [&] { return std::stoi(Text(4, 43, 44)); };
+  // The highlighted row and the title on it.
+  auto highlighted = [&] {
+    for (int r = 4; r <= 22; ++r)
+      if (Painted(r, 4, 77, kHighlight)) return std::to_string(r) + " " + Text(r, 37, 44);
+    return std::string("none");
+  };
+  backend.Type("{PgDn}");
+  backend.At([&] {
+    EXPECT_EQ(highlighted(), "16 Topic 19");
+    EXPECT_EQ(top_entry(), 7);
+    EXPECT_EQ(Text(22, 37, 44), "Topic 25");
+    EXPECT_EQ(IndexDimmed(), "--");
+  });
+  backend.Type("{PgDn}");
+  backend.At([&] {
+    EXPECT_EQ(highlighted(), "22 Topic 25");
+    EXPECT_EQ(IndexDimmed(), "D-");
+  });
+  backend.Type("{PgDn}");  // at the end: nothing moves
+  backend.At([&] { EXPECT_EQ(highlighted(), "22 Topic 25"); });
+  backend.Type("{PgUp}");
+  backend.At([&] {
+    EXPECT_EQ(highlighted(), "10 Topic 07");
+    EXPECT_EQ(top_entry(), 1);
+    for (int r = 4; r <= 22; ++r) EXPECT_EQ(std::stoi(Text(r, 43, 44)), r - 3) << r;
+  });
+  backend.Type("{PgUp}");
+  backend.At([&] {
+    EXPECT_EQ(highlighted(), "4 Topic 01");
+    EXPECT_EQ(IndexDimmed(), "-U");
+  });
+  Help("{PgDn}{Enter}", 0);
+  EXPECT_EQ(Text(4, 4, 19), "Text of Topic 19");
+}
+
 TEST_F(HelpViewerTest, TopicsOutsideTheFileOpenTheIndexOrNothing) {
   Help("", 20);  // above N = 6
   EXPECT_EQ(Text(2, 35, 46), " Help Index ");

@@ -256,6 +256,8 @@ class TerminalBackend final : public Backend {
   void SetUpColours();
   void BuildRestoreBytes();
   void CheckSize();
+  static bool EndsFromNotice(const KeyEvent& key);
+  [[noreturn]] void EndFromNotice();
   void PaintCells();
   void PaintNotice();
   void AskToGrow();
@@ -567,6 +569,7 @@ void TerminalBackend::PaintNotice() {
   if (LINES < kRows && std::getenv("TMUX"))
     lines.push_back("In tmux the status line takes a row: hide it with  tmux set status off");
   lines.push_back("Please enlarge the window; the screen comes back at once.");
+  lines.push_back("Esc, q or Ctrl+C ends TARNEX.");
   // Wrapped at blanks so that even a very narrow terminal shows all of it.
   std::vector<std::string> shown;
   for (const std::string& line : lines) {
@@ -686,8 +689,11 @@ std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
   for (;;) {
     if (g_resized) CheckSize();
     // Keys typed while the notice shows are dropped: nobody can see what they would do.
-    while (auto key = decoder_.Next())
+    // Only the keys the notice names act: they end the program.
+    while (auto key = decoder_.Next()) {
       if (!too_small_) return key;
+      if (EndsFromNotice(*key)) EndFromNotice();
+    }
     int64_t now = MonotonicNowMs();
     int64_t until = deadline;
     if (decoder_.Incomplete()) {
@@ -695,6 +701,7 @@ std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
       if (now >= rest_due) {
         auto key = decoder_.Flush();
         if (key && !too_small_) return key;
+        if (key && EndsFromNotice(*key)) EndFromNotice();
         continue;
       }
       until = std::min(until, rest_due);
@@ -704,6 +711,19 @@ std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
         !(decoder_.Incomplete() && MonotonicNowMs() >= last_input_ms_ + kEscWaitMs))
       return std::nullopt;
   }
+}
+
+// Esc, q and Ctrl+C: a way out for whoever cannot make the terminal larger.
+bool TerminalBackend::EndsFromNotice(const KeyEvent& key) {
+  return key.ch == 27 || key.ch == 'q' || key.ch == 'Q' || key.ch == 3;
+}
+
+// Ends as Quit to DOS does: terminal restored, status 0. Nothing of the run is on disk
+// unsaved, since files are written within one command.
+void TerminalBackend::EndFromNotice() {
+  Close();
+  CleanUpForExit();
+  std::exit(0);
 }
 
 void TerminalBackend::Bell() { beep(); }
