@@ -113,7 +113,10 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
         else
           backend.SetClock(t);
       } else if (word == "screen") {
-        backend.At([&] { out << DumpScreenText(backend.screen()); });
+        backend.At([&] {
+          out << (backend.graphics_mode() ? DumpGraphicsText(backend.graphics_frame())
+                                          : DumpScreenText(backend.screen()));
+        });
       } else if (word == "attrs") {
         backend.At([&] { out << DumpScreenAttributes(backend.screen()); });
       } else if (word == "cursor") {

@@ -15,6 +15,18 @@ std::string DumpScreenText(const TextScreen& screen) {
   return out;
 }
 
+std::string DumpGraphicsText(const GraphicsFrame& frame) {
+  std::string out;
+  for (int r = 0; r < GraphicsFrame::kTextRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      uint8_t ch = frame.text[r * kColumns + c];
+      AppendUtf8(out, ch == 0 ? U' ' : Cp437ToUnicode(ch));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 std::string DumpScreenAttributes(const TextScreen& screen) {
   std::string out;
   char buf[4];
