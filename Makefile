@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term
 
-.PHONY: all build run test deps install clean bench
+.PHONY: all build run test deps install clean bench docs
 
 all: build
 
@@ -40,6 +40,12 @@ test: build $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# The pictures of docs/tutorial.md, written anew from its key scripts (which are checked too).
+docs: build
+	@for s in tests/tutorial/*.script; do \
+	  TARNEX_UPDATE=1 bash tests/tutorial/run_tutorial.sh $(BUILD)/tarnex-script $$s docs/tutorial.md || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
