@@ -13,9 +13,13 @@ constexpr int kSymbolBackground = 7;  // on grey
 
 bool IsRegisterDigit(char ch) { return ch >= '1' && ch <= '9'; }
 
-// Writes `text` from the cursor, no further than column 80.
+// Every caller draws inside a box whose sides are columns 1 and 80; a long text (a macro
+// file's line can be longer than the field) must never cover them.
+constexpr int kLastInside = kColumns - 1;
+
+// Writes `text` from the cursor, no further than the last column inside the box.
 void WriteClipped(Console& console, const std::string& text) {
-  int room = kColumns + 1 - console.CursorColumn();
+  int room = kLastInside + 1 - console.CursorColumn();
   if (room > 0) console.WriteText(text.substr(0, static_cast<size_t>(room)));
 }
 
@@ -43,8 +47,8 @@ void DrawExpression(Console& console, const RegisterFile& registers, int row, in
   int width = ExpressionWidth(registers, text);
   int start = column;
   if (column == -1) {
-    // A text wider than the row starts at its left edge rather than off the screen.
-    start = std::max(2, CentredColumn(width));
+    // A text wider than the box starts at its left side rather than off the screen.
+    start = std::max(3, CentredColumn(width));
     console.SetCursor(row, start - 1);
     WriteClipped(console, std::string(static_cast<size_t>(width + 2), ' '));
   } else {

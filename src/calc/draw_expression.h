@@ -17,7 +17,8 @@ int ExpressionWidth(const RegisterFile& registers, std::string_view text);
 // colours current at the call, one blank wider on each side; any other column writes "─ "
 // (in the current colours) just left of that column and the text from there. Register digits become
 // their symbols in red on grey, everything else is in foreground on background, and one blank
-// follows. The text is cut at column 80, so a long one never wraps. Colours are foreground on
+// follows. Columns 1 and 80 are never written (they are the sides of the box the text is drawn
+// on), so a long text is cut at column 79 and never wraps. Colours are foreground on
 // background afterwards.
 void DrawExpression(Console& console, const RegisterFile& registers, int row, int column,
                     int foreground, int background, std::string_view text);

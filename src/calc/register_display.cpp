@@ -124,6 +124,7 @@ void ShowRunError(Console& console, int code) {
   static constexpr Report kReports[] = {
       {kIllegalFunctionCall, "Result invalid", "Illegal function call/divide by zero"},
       {kOverflow, "Result invalid", "Overflow/Div by zero"},
+      {kFileTooLarge, "", "File too large"},
       {kDivisionByZero, "Result invalid", "Div by zero/Overflow"},
       {kDeviceFault, "", "Printer/Device fault"},
       {kFileNotFound, "", "File not found"},

@@ -8,6 +8,7 @@ enum Failure : int {
   kNoFailure = 0,
   kIllegalFunctionCall = 5,
   kOverflow = 6,
+  kFileTooLarge = 7,  // a data file past its bound: no real one comes near it
   kDivisionByZero = 11,
   kDeviceTimeout = 24,
   kDeviceFault = 25,

@@ -1,12 +1,11 @@
 #include "console/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "console/faults.h"
 #include "console/number_text.h"
@@ -44,8 +43,35 @@ std::string FormatItems(std::initializer_list<Item> items, int& column) {
   return text;
 }
 
+int ReadRegularFile(const std::string& path, size_t max_bytes, std::string& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == EIO || errno == ENOMEM ? kDiskNotReady : kFileNotFound;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kFileNotFound;
+  }
+  // One byte more than the bound tells a file that is too large without trusting its size.
+  std::string bytes(max_bytes + 1, '\0');
+  size_t got = 0;
+  int failure = kNoFailure;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failure = kDiskNotReady;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (failure == kNoFailure && got > max_bytes) failure = kFileTooLarge;
+  if (failure != kNoFailure) return failure;
+  bytes.resize(got);
+  out = std::move(bytes);
+  return kNoFailure;
+}
+
 namespace {
-int OpenFailure() { return errno == ENOENT ? 53 : 71; }
 
 // One separator after an item: a comma, or a line end (CR LF or LF).
 void SkipSeparator(const std::string& data, size_t& pos) {
@@ -63,17 +89,11 @@ void TextInput::Assign(std::string contents) {
   pos_ = 0;
 }
 
-int TextInput::Open(const std::string& name) {
+int TextInput::Open(const std::string& name, size_t max_bytes) {
   data_.clear();
   pos_ = 0;
-  if (!IsBareFileName(name)) return 5;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return OpenFailure();
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return 71;
-  data_ = all.str();
-  return 0;
+  if (!IsBareFileName(name)) return kIllegalFunctionCall;
+  return ReadRegularFile(name, max_bytes, data_);
 }
 
 bool TextInput::ReadItem(std::string& item) {
@@ -180,32 +200,6 @@ int SaveTextFile(const std::string& name, const std::string& contents) {
     return kDiskNotReady;
   }
   return 0;
-}
-
-int BinaryInput::Open(const std::string& path) {
-  Close();
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return OpenFailure();
-  if (std::fseek(file_, 0, SEEK_END) != 0) return 71;
-  size_ = std::ftell(file_);
-  if (size_ < 0) return 71;
-  return 0;
-}
-
-size_t BinaryInput::ReadAt(int64_t offset, size_t count, std::vector<uint8_t>& out) {
-  out.clear();
-  if (!file_ || offset < 0 || offset > size_) return 0;
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
-  out.resize(count);
-  size_t got = std::fread(out.data(), 1, count, file_);
-  out.resize(got);
-  return got;
-}
-
-void BinaryInput::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  size_ = 0;
 }
 
 }  // namespace tarnex

@@ -4,7 +4,6 @@
 // directory or device cannot be used), 5 for a name that cannot name a file here.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +15,18 @@ namespace tarnex {
 // A bare file name (no directory part): the programs only ever name files in the current
 // directory, and a typed name must not reach anywhere else.
 bool IsBareFileName(const std::string& name);
+
+// The largest data files read: a GLOBALn is under 2 KB and a MACROFn one line; a PLTFUNCn or
+// PLTPRAMn stays under 40 KB.
+constexpr size_t kMaxSmallFileBytes = 64 * 1024;
+constexpr size_t kMaxPlotFileBytes = 1024 * 1024;
+
+// Reads the whole of `path`, which must be a readable regular file of at most `max_bytes`.
+// The open never blocks: a FIFO or a device of that name would otherwise hold the program
+// for good. Returns 0; 53 for what is missing or no readable regular file (a directory, a
+// FIFO, a device); 71 when reading fails; 7 for a file past `max_bytes`. `out` is empty on
+// failure.
+int ReadRegularFile(const std::string& path, size_t max_bytes, std::string& out);
 
 // Items as WriteText lays them out, starting at `column` (1-based), which is advanced.
 std::string FormatItems(std::initializer_list<Item> items, int& column);
@@ -30,8 +41,8 @@ int SaveTextFile(const std::string& name, const std::string& contents);
 // quote runs to the closing quote and may hold commas. LF or CR LF line ends.
 class TextInput {
  public:
-  // 0, or 53 when the file is missing, 71 when it cannot be read, 5 for a name with a path.
-  int Open(const std::string& name);
+  // 0, 5 for a name with a path, or ReadRegularFile's failure.
+  int Open(const std::string& name, size_t max_bytes = kMaxSmallFileBytes);
   // Reads from `contents` instead of a file.
   void Assign(std::string contents);
   bool AtEnd() const { return pos_ >= data_.size(); }
@@ -65,21 +76,6 @@ class TextOutput {
   std::string text_;
   bool open_ = false;
   int column_ = 1;
-};
-
-// Binary reading with positioning.
-class BinaryInput {
- public:
-  int Open(const std::string& path);  // any path: the help files live beside the program too
-  int64_t Size() const { return size_; }
-  // Reads up to `count` bytes at `offset`; returns the bytes read (fewer at the end).
-  size_t ReadAt(int64_t offset, size_t count, std::vector<uint8_t>& out);
-  void Close();
-  ~BinaryInput() { Close(); }
-
- private:
-  std::FILE* file_ = nullptr;
-  int64_t size_ = 0;
 };
 
 }  // namespace tarnex

@@ -63,7 +63,7 @@ LoadOutcome LoadGraph(Session& session, Console& console, GraphFileKind kind, Pl
   if (n == 0) return LoadOutcome::kEscaped;
   const std::string name = GraphFileName(kind, n);
   TextInput in;
-  int failure = in.Open(name);
+  int failure = in.Open(name, kMaxPlotFileBytes);
   PlotData loaded;
   SweepLimits loaded_limits;
   if (failure == kNoFailure)

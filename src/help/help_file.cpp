@@ -1,10 +1,6 @@
 #include "help/help_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "console/files.h"
 
 namespace tarnex {
 namespace {
@@ -37,32 +33,10 @@ bool Slice(std::span<const uint8_t> file, int64_t offset, int64_t length,
 
 bool ReadHelpFileBytes(const std::string& file_name, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  // Without blocking, and only a regular file: a FIFO or device of that name would hold the
-  // program in open() or read() for good.
-  int fd = open(file_name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  std::string contents;
+  if (ReadRegularFile(file_name, static_cast<size_t>(kMaxHelpFileBytes), contents) != 0)
     return false;
-  }
-  // One byte more than the limit tells a file that is too large without trusting its size.
-  bytes.resize(static_cast<size_t>(kMaxHelpFileBytes) + 1);
-  size_t got = 0;
-  bool failed = false;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  bytes.resize(got);
-  if (failed || static_cast<int64_t>(got) > kMaxHelpFileBytes) {
-    bytes.clear();
-    return false;
-  }
+  bytes.assign(contents.begin(), contents.end());
   return true;
 }
 

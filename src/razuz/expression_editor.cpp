@@ -34,15 +34,18 @@ struct Line {
   Console& console;
   int row;
   int column;
+  int max_length;
   std::string text;
   int position;
 
   int length() const { return static_cast<int>(text.size()); }
-  // The text and `blanks` blanks from the field's start; a text loaded from a file may be
-  // longer than the field, and is cut at column 80 so the screen never scrolls.
+  // The last column drawn: the field and the one blank after it. A text loaded from a file
+  // may be longer than the field; it is cut there, so it never reaches the box around it.
+  int last_column() const { return std::min(kColumns, column + max_length); }
+  // The text and `blanks` blanks from the field's start.
   void Rewrite(int blanks) {
     std::string shown = text + std::string(static_cast<size_t>(blanks), ' ');
-    int room = kColumns + 1 - column;
+    int room = last_column() + 1 - column;
     if (room <= 0) return;
     console.SetCursor(row, column);
     console.WriteText(shown.substr(0, static_cast<size_t>(room)));
@@ -80,7 +83,7 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
     console.SetColours(foreground, background);
   }
 
-  Line line{console, row, column, text, static_cast<int>(text.size())};
+  Line line{console, row, column, max_length, text, static_cast<int>(text.size())};
   console.SetCursor(row, column - prompt_length);
   console.WriteText(prompt.cp437);
   line.Rewrite(std::max(0, max_length - line.length()));
@@ -95,7 +98,7 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
   int last_macro = -1;  // index of the F key whose text was inserted last in this edit
   bool done = false, escaped = false;
   while (!done) {
-    console.SetCursor(row, std::min(kColumns, column + line.position));
+    console.SetCursor(row, std::min(line.last_column(), column + line.position));
     // Alt+E, Alt+S and Alt+L also as the 8-bit characters of a terminal that sets the eighth
     // bit for Alt; this screen never takes such characters as text.
     std::string key = Console::MetaAsAlt(console.PollKey(Console::kPromptWaitMs));
@@ -153,7 +156,7 @@ int EditExpression(Console& console, Session& session, std::string& text, const 
         console.ShowCursor(false);
         ShowHelp(console, topic);
         console.SetTextWindow(window_top, window_bottom);
-        console.SetCursor(row, column + line.position, true, 3, 7);
+        console.SetCursor(row, std::min(line.last_column(), column + line.position), true, 3, 7);
         if (colours_given) console.SetColours(foreground, background);
       }
       continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/calculator_frame.h"
 #include "calc_fixture.h"
 
 namespace tarnex::calc {
@@ -46,15 +47,28 @@ TEST_F(DrawExpressionTest, LeftAlignedAfterARule) {
   EXPECT_EQ(console.CellAttribute(5, 14), MakeAttribute(15, 1));
 }
 
-TEST_F(DrawExpressionTest, WiderThanTheRowStaysOnIt) {
+// Wider than the box (130 columns of symbols, or a long line from a macro file): the text
+// stays on its row and inside the box, whose corners and sides are never written.
+TEST_F(DrawExpressionTest, WiderThanTheBoxStaysInsideIt) {
   for (int n = 1; n <= 9; ++n) session.registers.symbol[n] = "ab";
-  const std::string text = std::string(65, '5');  // 130 columns of symbols
-  console.SetCursor(20, 1);
-  console.WriteText("below");
-  DrawExpression(console, session.registers, 19, -1, 1, 7, text);
-  EXPECT_EQ(Text(19, 1, 5), " abab");
-  EXPECT_EQ(Text(19, 79, 2), "ba");
-  EXPECT_EQ(Text(20, 1, 5), "below");
+  for (const std::string& text : {std::string(65, '5'), std::string(5000, '+')}) {
+    SCOPED_TRACE(text.size());
+    console.SetCursor(19, 1);
+    console.WriteText(BoxRule("┌", "┐"));
+    console.SetCursor(20, 1);
+    console.WriteText("│below");
+    console.SetCursor(20, 80);
+    console.WriteText("│");
+    DrawExpression(console, session.registers, 19, -1, 1, 7, text);
+    EXPECT_EQ(Text(19, 1, 1), "┌");
+    EXPECT_EQ(Text(19, 80, 1), "┐");
+    EXPECT_EQ(Text(19, 2, 4), text.size() == 65 ? " aba" : " +++");
+    EXPECT_EQ(Text(19, 79, 1), text.size() == 65 ? "a" : "+");
+    EXPECT_EQ(Text(20, 1, 6), "│below");
+    EXPECT_EQ(Text(20, 80, 1), "│");
+    DrawExpression(console, session.registers, 17, 14, 1, 7, text);
+    EXPECT_EQ(Text(17, 79, 2), std::string(text.size() == 65 ? "b" : "+") + " ");
+  }
 }
 
 }  // namespace

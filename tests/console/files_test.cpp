@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <filesystem>
@@ -116,8 +117,9 @@ TEST_F(FilesTest, MissingFilesAndPathsFail) {
   EXPECT_EQ(in.Open("/etc/passwd"), 5);
   TextOutput out;
   EXPECT_EQ(out.Open("sub/FILE"), 5);
-  BinaryInput bin;
-  EXPECT_EQ(bin.Open("NOSUCH.qkh"), 53);
+  std::string bytes = "old";
+  EXPECT_EQ(ReadRegularFile("NOSUCH.qkh", 100, bytes), 53);
+  EXPECT_EQ(bytes, "");
 }
 
 TEST_F(FilesTest, OutputUsesCrLfAndTheScreensItemLayout) {
@@ -186,16 +188,32 @@ TEST_F(FilesTest, AnUnclosedOutputWritesNothing) {
   EXPECT_EQ(Get("KEEP"), "old");
 }
 
-TEST_F(FilesTest, BinaryReadsAtOffsetsAndStopsAtTheEnd) {
-  Put("BIN", std::string("\x01\x02\x03\x04\x05", 5));
-  BinaryInput bin;
-  ASSERT_EQ(bin.Open("BIN"), 0);
-  EXPECT_EQ(bin.Size(), 5);
-  std::vector<uint8_t> bytes;
-  EXPECT_EQ(bin.ReadAt(3, 4, bytes), 2u);
-  EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 5}));
-  EXPECT_EQ(bin.ReadAt(9, 1, bytes), 0u);
-  EXPECT_EQ(bin.ReadAt(-1, 1, bytes), 0u);
+// What is no readable regular file, or one past the bound, is refused at once (a FIFO with no
+// writer would block an ordinary open for good) and the reader keeps nothing of it.
+TEST_F(FilesTest, HostileFilesAreRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  fs::create_symlink("/dev/zero", "ZERO");
+  fs::create_directory("DIR");
+  Put("BIG", std::string(kMaxSmallFileBytes + 1, '1'));
+  Put("FULL", std::string(kMaxSmallFileBytes, '1'));
+  fs::create_symlink("FULL", "LINK");
+  struct Case {
+    const char* name;
+    int failure;
+  };
+  for (const Case& c : {Case{"FIFO", 53}, Case{"ZERO", 53}, Case{"DIR", 53}, Case{"BIG", 7},
+                        Case{"FULL", 0}, Case{"LINK", 0}}) {
+    SCOPED_TRACE(c.name);
+    TextInput in;
+    in.Assign("kept?");
+    EXPECT_EQ(in.Open(c.name), c.failure);
+    std::string line;
+    EXPECT_EQ(in.ReadLine(line), c.failure == 0);
+    EXPECT_EQ(line.size(), c.failure == 0 ? kMaxSmallFileBytes : 0u);
+  }
+  // The plot files have the larger bound.
+  TextInput in;
+  EXPECT_EQ(in.Open("BIG", kMaxPlotFileBytes), 0);
 }
 
 }  // namespace

@@ -72,8 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RegisterFile disk_registers;
   Prefill(from_disk, disk_registers);
   tarnex::TextInput file;
-  Check(file.Open(ScratchName()) == 0);
+  const int opened = file.Open(ScratchName());
   unlink(ScratchName().c_str());
+  if (size > tarnex::kMaxSmallFileBytes) {
+    Check(opened == tarnex::kFileTooLarge);
+    return 0;
+  }
+  Check(opened == 0);
   tarnex::global::SnapshotRead disk_read =
       tarnex::global::ReadSnapshot(file, from_disk, disk_registers);
   Check(disk_read.items == read.items && disk_read.failure == read.failure);

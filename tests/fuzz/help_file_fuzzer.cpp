@@ -12,16 +12,15 @@
 
 namespace {
 
+// A scratch file for the file functions, removed again after each input.
 const std::string& ScratchFile() {
-  static const std::string name = [] {
-    char pattern[] = "/tmp/tarnex-help-fuzz-XXXXXX";
-    int fd = mkstemp(pattern);
-    if (fd < 0) abort();
-    close(fd);
-    return std::string(pattern);
-  }();
+  static const std::string name = "/tmp/tarnex-help-fuzz-" + std::to_string(getpid());
   return name;
 }
+
+struct RemoveScratch {
+  ~RemoveScratch() { unlink(ScratchFile().c_str()); }
+};
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -45,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarnex::HelpIndex index;
   bool loaded = tarnex::ParseHelpIndex(file, index);
 
+  RemoveScratch remove;
   std::FILE* f = std::fopen(ScratchFile().c_str(), "wb");
   if (!f) abort();
   if (size > 0) std::fwrite(data, 1, size, f);

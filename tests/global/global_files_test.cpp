@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "global/global_snapshot.h"
@@ -144,6 +148,79 @@ TEST_F(GlobalFilesTest, AShortFileLoadsWhatItHolds) {
   EXPECT_EQ(session.global.Slot(1), (calc::Complex{5, 6}));
   EXPECT_EQ(session.global.Slot(2), (calc::Complex{3, -3}));
   EXPECT_EQ(session.registers.symbol[1], "b");
+}
+
+// What is no GLOBALn a save could have written is refused at once with its report, and the
+// screen goes on; before, a FIFO held the program in open() and /dev/zero read until memory
+// ran out, each still saying " Loaded: GLOBAL1".
+TEST_F(GlobalFilesTest, HostileFilesAreReportedAndChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* report;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "File not found",
+       "Error  53"},
+      {"/dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "File not found", "Error  53"},
+      {"directory", [](const auto& p) { std::filesystem::create_directory(p); }, "File not found",
+       "Error  53"},
+      {"past the bound",
+       [](const auto& p) {
+         std::ofstream(p, std::ios::binary) << std::string(kMaxSmallFileBytes + 1, '7');
+       },
+       "File too large", "Error  7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(scratch.path() / "GLOBAL1");
+    c.make(scratch.path() / "GLOBAL1");
+    Fill(1);
+    session.registers.symbol[1] = "zz";
+    session.faults.Clear();
+    const global::GlobalStore before = session.global;
+    std::string row22, row23, after;
+    backend.Type("l{F1}");
+    backend.At([&] {
+      row22 = Text(22, 30, 20);
+      row23 = Text(23, 30, 20);
+    });
+    // Still answering: the next load prompt comes up and Esc leaves it.
+    backend.Type("xl");
+    Snap(after, 22, 28, 23);
+    backend.Type("{Esc}{Esc}");
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(row22, std::string(c.report) + std::string(20 - strlen(c.report), ' '));
+    EXPECT_EQ(row23, std::string(c.code) + std::string(20 - strlen(c.code), ' '));
+    EXPECT_EQ(after, " Press F1...F8 to LOAD ");
+    for (int k = 0; k <= 20; ++k) EXPECT_EQ(session.global.Slot(k), before.Slot(k)) << k;
+    EXPECT_EQ(session.registers.symbol[1], "zz");
+  }
+}
+
+// A number beyond single range is dropped and reported as a typed one is; the rest loads.
+TEST_F(GlobalFilesTest, ANumberBeyondSingleRangeIsReportedAndTheRestLoads) {
+  Fill(1);
+  Write("GLOBAL2", " 1E+39 6\r\n 7 8\r\n");
+  std::string row22, row23, confirmation;
+  backend.Type("l{F2}");
+  backend.At([&] {
+    row22 = Text(22, 30, 20);
+    row23 = Text(23, 30, 20);
+  });
+  backend.Type("x");
+  Snap(confirmation, 23, 28, 17);
+  backend.Type("x{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(row22, "Overflow/Div by zero");
+  EXPECT_EQ(row23, "Error  6            ");
+  EXPECT_EQ(confirmation, " Loaded: GLOBAL2 ");
+  EXPECT_EQ(session.global.Slot(1), (calc::Complex{2, 6}));  // the real part kept
+  EXPECT_EQ(session.global.Slot(2), (calc::Complex{7, 8}));
+  EXPECT_EQ(session.global.Slot(3), (calc::Complex{4, -4}));
+  EXPECT_EQ(session.faults.code(), 6);
 }
 
 // The report line as the printer gets it: each text placed at its column.

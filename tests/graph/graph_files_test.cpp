@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "console/number_text.h"
@@ -172,6 +175,56 @@ TEST_F(GraphFilesTest, MissingShortAndDamagedFilesAreReportedNotLoaded) {
     EXPECT_EQ(d.plot_type, "Bode");  // the caller's data as it was
     EXPECT_EQ(session.faults.code(), 0);
   }
+}
+
+// What no save could have written is refused at once (a FIFO held the program in open()),
+// and a file past the bound is refused for its size, not read until memory runs out.
+TEST_F(GraphFilesTest, HostileFilesAreReportedNotLoaded) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* row22;
+    const char* row23;
+  };
+  const std::string whole = FunctionFileText(Sample(), {1, 100});
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "File not found", "Error  53"},
+      {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "File not found", "Error  53"},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, "File not found",
+       "Error  53"},
+      {"past the bound",
+       [&](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << whole << std::string(kMaxPlotFileBytes, ' ');
+       },
+       "File too large", "Error  7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(scratch.path() / "PLTFUNC1");
+    c.make(scratch.path() / "PLTFUNC1");
+    PlotData d = Sample();
+    d.plot_type = "kept";
+    SweepLimits limits{3, 4};
+    backend.Type("{F1}");
+    SnapMessages();
+    backend.Type("x");
+    EXPECT_EQ(Load(GraphFileKind::kFunctions, d, &limits), LoadOutcome::kFailed);
+    EXPECT_EQ(row22.substr(std::min<size_t>(row22.size(), 29)), c.row22);
+    EXPECT_EQ(row23.substr(29), c.row23);
+    EXPECT_EQ(d.plot_type, "kept");
+    EXPECT_EQ(limits.minimum, 3);
+  }
+  // A real one loads.
+  fs::remove_all(scratch.path() / "PLTFUNC1");
+  Write("PLTFUNC1", whole);
+  EXPECT_LT(whole.size(), 40u * 1024);
+  PlotData d;
+  SweepLimits limits;
+  backend.Type("{F1}x");
+  EXPECT_EQ(Load(GraphFileKind::kFunctions, d, &limits), LoadOutcome::kLoaded);
 }
 
 TEST_F(GraphFilesTest, EscLeavesEitherPromptWithNothingChanged) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "calc/register_display.h"
 #include "calc/restore_copy.h"
 #include "calc/calc_fixture.h"
@@ -228,6 +230,28 @@ TEST_F(CalculatorTest, RefusalMessageLeavesTheBoxBorder) {
   EXPECT_EQ(Text(22, 1, 1), "│");
   EXPECT_EQ(console.CellAttribute(22, 1), kFrameColours);
   EXPECT_EQ(Text(21, 1, 1), "│");
+}
+
+// A macro file's line longer than the field is inserted whole, but neither the editing line
+// nor the expression drawn on the top border after Enter reaches the box's sides or corners.
+TEST_F(CalculatorTest, ALongMacroLineStaysInsideTheBox) {
+  { std::ofstream(dir.path() / "MACROF2", std::ios::binary) << std::string(3000, '1') << "\r\n"; }
+  auto box_whole = [&] {
+    std::string sides;
+    for (int row = 20; row <= 24; ++row) sides += Text(row, 1, 1) + Text(row, 80, 1);
+    return Text(19, 1, 1) + Text(19, 80, 1) + sides;
+  };
+  const std::string whole = "┌┐" + std::string("││││││││││");
+  std::string editing, after;
+  backend.Type("v{Ctrl+Backspace}{F2}{Alt+L}");
+  backend.At([&] { editing = box_whole(); });
+  backend.Type("{Enter}");
+  backend.At([&] { after = box_whole(); });
+  EXPECT_TRUE(Run("x"));
+  EXPECT_EQ(session.calc.macros[1], std::string(3000, '1'));
+  EXPECT_EQ(editing, whole);
+  EXPECT_EQ(after, whole);
+  EXPECT_EQ(Text(21, 14, 65), std::string(65, '1'));
 }
 
 TEST_F(CalculatorTest, ClearHidesAndRestoreShowsAgain) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -184,8 +188,48 @@ TEST_F(ExpressionEditorTest, LoadedLineLongerThanTheFieldNeverScrollsTheScreen) 
   ASSERT_TRUE(Edit("", "{F1}{Alt+L}{Enter}"));
   EXPECT_EQ(text, std::string(200, '1'));  // inserted whole, up to the comma
   EXPECT_EQ(Text(20, 1, 6), "row 20");
-  EXPECT_EQ(Text(21, 14, 67), std::string(67, '1'));
+  // Drawn up to the field's end and the blank after it, never on the box's side at 80.
+  EXPECT_EQ(Text(21, 14, 66), std::string(66, '1'));
+  EXPECT_EQ(Text(21, 80, 1), " ");
   EXPECT_EQ(Trimmed(22), "");
+}
+
+// What no save could have written as a MACROFn is refused at once with its report; the line
+// and the key's text stay as they were and editing goes on. Before, a FIFO held the program
+// in open() and a 1 MB line was put whole into the field.
+TEST_F(ExpressionEditorTest, HostileMacroFilesAreReportedAndChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* report;
+    int code;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "File not found",
+       53},
+      {"/dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "File not found", 53},
+      {"directory", [](const auto& p) { std::filesystem::create_directory(p); }, "File not found",
+       53},
+      {"1 MB line",
+       [](const auto& p) {
+         std::ofstream(p, std::ios::binary) << std::string(1 << 20, '1') << "\r\n";
+       },
+       "File too large", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path() / "MACROF3");
+    c.make(dir.path() / "MACROF3");
+    session.faults.Clear();
+    session.calc.macros[2] = "3";
+    ASSERT_TRUE(Edit("1+", "{F3}{Alt+L}*2{Enter}"));
+    EXPECT_EQ(text, "1+3*2");
+    EXPECT_EQ(session.calc.macros[2], "3");
+    EXPECT_EQ(Text(22, 30, 14), std::string(c.report) + std::string(14 - strlen(c.report), ' '));
+    EXPECT_EQ(session.faults.code(), c.code);
+    EXPECT_EQ(Text(21, 14, 6), "1+3*2 ");
+  }
 }
 
 TEST_F(ExpressionEditorTest, FullLineTakesOnlyEndingAndEditingKeys) {
