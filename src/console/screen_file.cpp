@@ -47,6 +47,10 @@ std::string SaveScreenFile(const char* extension,
   char temp[] = ".SCREEN-XXXXXX";
   int fd = mkostemp(temp, O_CLOEXEC);  // created new, so never through a symlink
   if (fd < 0) return "";
+  // mkostemp makes the file private; a saved screen gets the mode of every other saved file.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   close(fd);
   if (write(temp)) {
     for (int k = 1; k <= 99; ++k) {

@@ -1,6 +1,8 @@
 #include "console/console.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -315,6 +317,22 @@ TEST_F(ConsoleTest, PrintScreenKeySavesTheScreenToTheNextFreeFileAndNeverReaches
   EXPECT_EQ(first, "Reg# 1 ▒ π");
   EXPECT_EQ(lines, 25);
   EXPECT_EQ(backend.log(), std::vector<std::string>{"beep"});
+}
+
+// A saved screen has the mode of the other saved files, 0666 less the umask, not the private
+// mode of the temporary file it was written as.
+TEST_F(ConsoleTest, PrintScreenFilesGetTheModeOfOtherSavedFiles) {
+  for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    mode_t old = umask(mask);
+    std::filesystem::remove("SCREEN01.TXT");
+    backend.Type("{F12}x");
+    EXPECT_EQ(console.WaitKey(), 'x');
+    struct stat st {};
+    EXPECT_EQ(stat("SCREEN01.TXT", &st), 0);
+    umask(old);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+  }
 }
 
 TEST_F(ConsoleTest, PrintScreenNeverFollowsASymlinkAndMovesOnToTheNextName) {
