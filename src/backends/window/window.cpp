@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <vector>
 
 #include "backends/shared/child_process.h"
@@ -66,7 +67,15 @@ class WindowBackend final : public Backend {
   int Print(const std::string& utf8_text) override {
     return SpoolText(utf8_text, {"lp"}, kPrintTimeoutMs);
   }
-  std::vector<std::string> DataDirectories() override { return ProgramDataDirectories(); }
+  std::vector<std::string> DataDirectories() override {
+    // Installed as <prefix>/libexec/tarnex/tarnex-window: the help files are two levels up.
+    std::vector<std::string> dirs = ProgramDataDirectories();
+    if (!dirs.empty())
+      dirs.push_back((std::filesystem::path(dirs[0]) / ".." / ".." / "share" / "tarnex")
+                         .lexically_normal()
+                         .string());
+    return dirs;
+  }
   void SetGraphicsMode(bool graphics) override;
   void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
 
