@@ -112,8 +112,10 @@ TEST(QueryTerminal, SendsTheQueriesThenAttributesAndStopsAtTheAnswer) {
   FakeTerminal t;
   t.Answer("q" + kKittyOk + kDa1);
   int64_t start = NowMs();
-  TerminalReplies r =
-      QueryTerminal(t.to_program[0], t.from_program[1], {"\x1b[16t", "\x1b[?u"}, 5000);
+  ASSERT_TRUE(SendQueries(t.from_program[1], {"\x1b[16t", "\x1b[?u"}));
+  ReplyCollector collector;
+  AwaitReplies(t.to_program[0], collector, QueryClockMs() + 5000);
+  TerminalReplies r = collector.Finish();
   EXPECT_LT(NowMs() - start, 2000);
   EXPECT_EQ(t.Sent(), "\x1b[16t\x1b[?u\x1b[c");
   EXPECT_TRUE(r.answered);
@@ -125,13 +127,39 @@ TEST(QueryTerminal, GivesUpOnATerminalThatNeverAnswers) {
   FakeTerminal t;
   t.Answer("k");
   int64_t start = NowMs();
-  TerminalReplies r = QueryTerminal(t.to_program[0], t.from_program[1], {}, 100);
+  ReplyCollector collector;
+  AwaitReplies(t.to_program[0], collector, QueryClockMs() + 100);
+  TerminalReplies r = collector.Finish();
   int64_t took = NowMs() - start;
   EXPECT_GE(took, 90);
   EXPECT_LT(took, 2000);
   EXPECT_FALSE(r.answered);
   EXPECT_TRUE(r.replies.empty());
   EXPECT_EQ(r.typed, "k");
+}
+
+// Answers taken as they come, keys typed among them handed on at once, and what is kept back
+// told apart: the start of a reply is worth waiting for, a lone Esc is a key.
+TEST(ReplyCollector, HandsOnTypedBytesWhileTheAnswersAreStillComing) {
+  ReplyCollector collector;
+  collector.Feed("ab\x1b_Gi=31;O");
+  EXPECT_EQ(collector.TakeTyped(), "ab");
+  EXPECT_EQ(collector.TakeTyped(), "");
+  EXPECT_TRUE(collector.HasPending());
+  EXPECT_TRUE(collector.PendingLooksLikeReply());
+  collector.Feed("K\x1b\\c\x1b[?62");
+  EXPECT_EQ(collector.TakeTyped(), "c");
+  EXPECT_EQ(collector.SoFar().replies, (std::vector<std::string>{kKittyOk}));
+  EXPECT_TRUE(collector.PendingLooksLikeReply());
+  EXPECT_FALSE(collector.Done());
+  collector.Feed(";4;22c\x1b");
+  EXPECT_TRUE(collector.Done());
+  EXPECT_TRUE(collector.HasPending());
+  EXPECT_FALSE(collector.PendingLooksLikeReply());
+  EXPECT_EQ(collector.FlushPending(), "\x1b");
+  EXPECT_FALSE(collector.HasPending());
+  collector.Feed("\x1b[1");  // the start of a key's sequence
+  EXPECT_FALSE(collector.PendingLooksLikeReply());
 }
 
 }  // namespace

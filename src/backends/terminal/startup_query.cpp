@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,6 @@ constexpr size_t kLongestString = 8192;
 
 bool IsStringIntroducer(char c) { return c == '_' || c == 'P' || c == ']' || c == '^'; }
 bool IsPrivateMarker(char c) { return c == '<' || c == '=' || c == '>' || c == '?'; }
-
-int64_t NowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
-}
 
 // The parameters of a CSI sequence ("Esc[?62;4c" gives {62, 4}), or nothing when it does not
 // have this marker and final byte.
@@ -124,6 +119,24 @@ void ReplyCollector::Sort() {
   pending_.erase(0, i);
 }
 
+std::string ReplyCollector::TakeTyped() {
+  std::string typed = std::move(result_.typed);
+  result_.typed.clear();
+  return typed;
+}
+
+bool ReplyCollector::PendingLooksLikeReply() const {
+  if (pending_.size() < 2 || pending_[0] != kEsc) return false;
+  if (IsStringIntroducer(pending_[1])) return true;
+  return pending_[1] == '[' && pending_.size() > 2 && IsPrivateMarker(pending_[2]);
+}
+
+std::string ReplyCollector::FlushPending() {
+  result_.typed += pending_;
+  pending_.clear();
+  return TakeTyped();
+}
+
 TerminalReplies ReplyCollector::Finish() {
   result_.typed += pending_;
   pending_.clear();
@@ -132,8 +145,13 @@ TerminalReplies ReplyCollector::Finish() {
   return done;
 }
 
-TerminalReplies QueryTerminal(int in_fd, int out_fd, const std::vector<std::string>& queries,
-                              int timeout_ms) {
+int64_t QueryClockMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool SendQueries(int out_fd, const std::vector<std::string>& queries) {
   std::string request;
   for (const std::string& q : queries) request += q;
   request += kPrimaryAttributes;
@@ -143,27 +161,28 @@ TerminalReplies QueryTerminal(int in_fd, int out_fd, const std::vector<std::stri
     ssize_t w = write(out_fd, p, left);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return TerminalReplies{};
+      return false;
     }
     p += w;
     left -= static_cast<size_t>(w);
   }
-  ReplyCollector collector;
-  const int64_t deadline = NowMs() + timeout_ms;
+  return true;
+}
+
+void AwaitReplies(int in_fd, ReplyCollector& collector, int64_t deadline_ms) {
   while (!collector.Done()) {
-    int64_t wait = deadline - NowMs();
-    if (wait <= 0) break;
+    // Past the deadline, what has already come is still read.
+    int64_t wait = std::max<int64_t>(0, deadline_ms - QueryClockMs());
     pollfd fd{in_fd, POLLIN, 0};
     int ready = poll(&fd, 1, static_cast<int>(wait));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+    if (ready <= 0) return;
     char buffer[1024];
     ssize_t n = read(in_fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
+    if (n <= 0) return;
     collector.Feed(std::string_view(buffer, static_cast<size_t>(n)));
   }
-  return collector.Finish();
 }
 
 std::optional<std::vector<int>> FindCsiReply(const TerminalReplies& replies, char marker,

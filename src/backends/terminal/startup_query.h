@@ -1,14 +1,16 @@
 // Asks the terminal about itself once, at start-up. The queries are sent as they are,
 // followed by the primary device attributes request (DA1, "CSI c"). Every terminal answers
-// DA1, and terminals answer in order, so the DA1 answer ends the wait: a query the terminal
-// does not know costs nothing. A terminal that answers nothing at all is given up after
-// the timeout.
+// DA1, and terminals answer in order, so the DA1 answer completes the round: a query the
+// terminal does not know costs nothing. Nothing waits for the answers at start: they are
+// sorted out of the input as they come, and only what needs one (the graphics form) waits,
+// for what has not yet come; a terminal that answers nothing is given up after a timeout.
 //
 // To add a query: append its bytes to the list the terminal back end sends at start-up
 // (StartupQueries() in terminal.cpp), then read its answer from the TerminalReplies the back
 // end keeps, with FindCsiReply or FindStringReply (or a parser of your own over `replies`).
-// Keys typed during the wait come back in `typed`, for the key decoder.
+// Keys typed meanwhile come out in `typed`, for the key decoder.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,18 @@ class ReplyCollector {
   // What has come; a sequence still unfinished counts as typed.
   TerminalReplies Finish();
 
+  // While the answers come in: the replies so far, and the typed bytes sorted out so far
+  // (each handed out once).
+  const TerminalReplies& SoFar() const { return result_; }
+  std::string TakeTyped();
+  // Bytes kept back because they may still become a reply.
+  bool HasPending() const { return !pending_.empty(); }
+  // They begin a reply's form (a string sequence or a CSI with a private marker), not only
+  // an Esc or a key's sequence; worth waiting longer for while answers are due.
+  bool PendingLooksLikeReply() const;
+  // Gives up on the bytes kept back: they were typed. Returns every typed byte not yet taken.
+  std::string FlushPending();
+
  private:
   void Sort();
 
@@ -41,10 +55,17 @@ class ReplyCollector {
   TerminalReplies result_;
 };
 
-// Writes the queries and DA1 to out_fd and collects what in_fd brings until the DA1 answer
-// or timeout_ms. The caller has put the terminal in raw mode without echo.
-TerminalReplies QueryTerminal(int in_fd, int out_fd, const std::vector<std::string>& queries,
-                              int timeout_ms);
+// Writes the queries and DA1 to out_fd; false when it cannot. The caller has put the
+// terminal in raw mode without echo.
+bool SendQueries(int out_fd, const std::vector<std::string>& queries);
+
+// Feeds what in_fd brings to the collector until the DA1 answer or the monotonic clock's
+// deadline_ms; what has come by then is read even when the deadline is past (an end of
+// input or an error ends it too).
+void AwaitReplies(int in_fd, ReplyCollector& collector, int64_t deadline_ms);
+
+// The monotonic clock the deadlines are on, in milliseconds.
+int64_t QueryClockMs();
 
 // The numeric parameters of the first CSI reply with this private marker (0: none) and final
 // byte, and when `first` is given, whose first parameter is that value. Empty parameters

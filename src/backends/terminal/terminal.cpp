@@ -41,7 +41,8 @@ constexpr int kEscWaitMs = 25;  // how long a lone Esc waits to become part of a
 constexpr int kPrintTimeoutMs = 10000;
 constexpr int kPrinterCheckTimeoutMs = 3000;
 constexpr size_t kReadChunk = 4096;
-// Only for a terminal that answers nothing, not even the device attributes that end the wait.
+// Only for a terminal that answers nothing, not even the device attributes that end the
+// round. Counted from the start; only the first plot (and the end) can wait for it.
 constexpr int kQueryTimeoutMs = 1000;
 
 // tmux and GNU screen: terminals inside a terminal.
@@ -56,7 +57,8 @@ constexpr char kKittyKeysQuery[] = "\x1b[?u";
 constexpr char kKittyModesOn[] = "\x1b[>1u";
 constexpr char kKittyModesOff[] = "\x1b[<u";
 
-// Asked once at start-up; the answers are kept in `replies_` (see startup_query.h).
+// Asked once at start-up; the answers are sorted out of the input by `collector_` as they
+// come (see startup_query.h).
 std::vector<std::string> StartupQueries() {
   std::vector<std::string> queries = GraphicsQueries(InsideMultiplexer());  // how to draw graphics
   queries.push_back(kKittyKeysQuery);
@@ -262,6 +264,10 @@ class TerminalBackend final : public Backend {
   void PaintNotice();
   void AskToGrow();
   bool WaitForInput(int wait_ms);
+  void TakeInput(std::string_view bytes);
+  void AnswersComplete();
+  void AwaitAnswers();
+  void SettleGraphics();
   void LayOutGraphics();
   void Send(const std::string& bytes);
   void WriteModes(bool on);
@@ -285,8 +291,14 @@ class TerminalBackend final : public Backend {
   std::string modes_on_ = kXtermModesOn;
   std::string modes_off_ = kXtermModesOff;
   int64_t last_input_ms_ = 0;
-  TerminalReplies replies_;  // the terminal's answers to StartupQueries()
-  // The graphics screen: how it is drawn, and the last frame, to draw again after a resize.
+  // The terminal's answers to StartupQueries(): input goes through the collector until the
+  // round is complete; late answers of a terminal given up on are still taken out of the keys.
+  ReplyCollector collector_;
+  bool answers_complete_ = false;
+  int64_t answers_due_ms_ = 0;  // the round is given up on after this
+  // The graphics screen: how it is drawn (settled when first needed), and the last frame, to
+  // draw again after a resize.
+  bool graphics_settled_ = false;
   GraphicsKind graphics_kind_ = GraphicsKind::kBraille;
   CellPixels startup_cell_;
   GraphicsPresenter graphics_;
@@ -353,15 +365,10 @@ bool TerminalBackend::Open(std::string* error) {
   curs_set(0);
   cursor_shown_ = 0;
   SetUpColours();
-  replies_ = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, StartupQueries(), kQueryTimeoutMs);
-  decoder_.Feed(replies_.typed);
-  if (FindCsiReply(replies_, '?', 'u')) {
-    modes_on_ = kKittyModesOn;
-    modes_off_ = kKittyModesOff;
-  }
+  // Asked now, answered whenever: the first screen is painted without waiting.
+  answers_complete_ = !SendQueries(STDOUT_FILENO, StartupQueries());
+  answers_due_ms_ = MonotonicNowMs() + kQueryTimeoutMs;
   last_input_ms_ = MonotonicNowMs();
-  graphics_kind_ = ChooseGraphicsKind(replies_, InsideMultiplexer());
-  startup_cell_ = CellPixelsFrom(replies_, COLS, LINES);
 
   open_ = true;
   g_open_backend = this;
@@ -375,6 +382,7 @@ bool TerminalBackend::Open(std::string* error) {
 
 void TerminalBackend::Close() {
   if (!open_) return;
+  AwaitAnswers();  // or they would arrive at the shell's prompt
   if (graphics_mode_) Send(graphics_.Remove());
   open_ = false;
   g_open_backend = nullptr;
@@ -622,6 +630,7 @@ void TerminalBackend::LayOutGraphics() {
 void TerminalBackend::SetGraphicsMode(bool graphics) {
   if (!open_) return;
   if (graphics) {
+    SettleGraphics();
     graphics_mode_ = true;
     have_frame_ = false;
     LayOutGraphics();
@@ -675,13 +684,57 @@ bool TerminalBackend::WaitForInput(int wait_ms) {
     char buffer[kReadChunk];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
-      decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      TakeInput(std::string_view(buffer, static_cast<size_t>(n)));
       last_input_ms_ = MonotonicNowMs();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       raise(SIGHUP);  // the terminal has gone: end as a hang-up does, terminal restored
     }
   }
   return true;
+}
+
+// Input bytes: while answers may come, through the collector, which keeps them from the keys.
+void TerminalBackend::TakeInput(std::string_view bytes) {
+  if (answers_complete_ && !collector_.HasPending()) {
+    decoder_.Feed(bytes);
+    return;
+  }
+  collector_.Feed(bytes);
+  decoder_.Feed(collector_.TakeTyped());
+  if (!answers_complete_ && collector_.Done()) AnswersComplete();
+}
+
+// The round is complete: what the answers decide besides the graphics form.
+void TerminalBackend::AnswersComplete() {
+  answers_complete_ = true;
+  if (FindCsiReply(collector_.SoFar(), '?', 'u') && modes_on_ != kKittyModesOn) {
+    // The xterm modes were asked for meanwhile: undone, and the kitty ones asked instead.
+    WriteModes(false);
+    modes_on_ = kKittyModesOn;
+    modes_off_ = kKittyModesOff;
+    WriteModes(true);
+  }
+  BuildRestoreBytes();
+}
+
+// Waits for the answers still due, at most until the round is given up on.
+void TerminalBackend::AwaitAnswers() {
+  if (answers_complete_) return;
+  AwaitReplies(STDIN_FILENO, collector_, answers_due_ms_);
+  decoder_.Feed(collector_.TakeTyped());
+  last_input_ms_ = MonotonicNowMs();
+  if (collector_.Done()) AnswersComplete();
+}
+
+// The graphics form and the cell size, from the answers: decided at the first plot, after
+// waiting there for what has not yet come.
+void TerminalBackend::SettleGraphics() {
+  if (graphics_settled_) return;
+  AwaitAnswers();
+  graphics_settled_ = true;
+  graphics_kind_ = ChooseGraphicsKind(collector_.SoFar(), InsideMultiplexer());
+  startup_cell_ = CellPixelsFrom(collector_.SoFar(), COLS, LINES);
+  BuildRestoreBytes();  // a kitty image is deleted at exit
 }
 
 std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
@@ -696,6 +749,18 @@ std::optional<KeyEvent> TerminalBackend::ReadKey(int timeout_ms) {
     }
     int64_t now = MonotonicNowMs();
     int64_t until = deadline;
+    if (collector_.HasPending()) {
+      // Kept back as the possible start of an answer: a lone Esc is a key after the usual
+      // wait, the start of an answer waits while answers are due.
+      int64_t due = last_input_ms_ + kEscWaitMs;
+      if (collector_.PendingLooksLikeReply() && !answers_complete_)
+        due = std::max(due, answers_due_ms_);
+      if (now >= due) {
+        decoder_.Feed(collector_.FlushPending());
+        continue;
+      }
+      until = std::min(until, due);
+    }
     if (decoder_.Incomplete()) {
       int64_t rest_due = last_input_ms_ + kEscWaitMs;
       if (now >= rest_due) {
@@ -732,6 +797,7 @@ void TerminalBackend::Bell() { beep(); }
 ProgramResult TerminalBackend::RunProgram(const ProgramRequest& request) {
   const bool hand_over = open_ && !request.capture_output;
   if (hand_over) {
+    AwaitAnswers();  // they belong to us, not to the program
     def_prog_mode();
     endwin();
     WriteModes(false);
