@@ -3,9 +3,12 @@ BUILD      ?= build
 SAN_BUILD  ?= build-asan
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term
+# Where `make run` starts the program: the caller's directory (also under make -C).
+RUN_DIR    ?= $(or $(PWD),$(CURDIR))
+CMAKE_ARGS ?=
+DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term dpkg-dev file lintian
 
-.PHONY: all build run test deps install clean bench docs
+.PHONY: all configure build run test deps install deb clean bench docs
 
 all: build
 
@@ -24,19 +27,29 @@ deps:
 	  fi; \
 	fi
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured once, after deps (also under -j). The stamp is written only when cmake succeeds:
+# a configure that failed or was interrupted is run again from a fresh cache the next time.
+$(BUILD)/.configured: | deps
+	@rm -f $@ $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	@touch $@
 
-build: deps $(BUILD)/CMakeCache.txt
+$(SAN_BUILD)/.configured: | deps
+	@rm -f $@ $(SAN_BUILD)/CMakeCache.txt
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARNEX_SANITIZE=ON -DTARNEX_BENCH=OFF $(CMAKE_ARGS)
+	@touch $@
+
+configure: $(BUILD)/.configured
+
+build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
+# In the directory make was called from (the student's files land there, not in the build
+# tree); the help files are found beside the program.
 run: build
-	cd $(BUILD) && ./tarnex
+	cd "$(RUN_DIR)" && "$(abspath $(BUILD))/tarnex"
 
-$(SAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARNEX_SANITIZE=ON -DTARNEX_BENCH=OFF
-
-test: build $(SAN_BUILD)/CMakeCache.txt
+test: build $(SAN_BUILD)/.configured
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
@@ -52,6 +65,11 @@ bench: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# tarnex_3.2-1_<arch>.deb (the terminal program, its help files and man page) and
+# tarnex-window_3.2-1_<arch>.deb (the window, its desktop entry), in $(BUILD)/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
