@@ -157,9 +157,14 @@ bool WindowBackend::Open(std::string* error) {
 }
 
 void WindowBackend::Close() {
-  sound_.Close();
-  if (window_) SDL_DestroyWindow(window_);
+  // The window goes first: closing a sound server's stream can take a second or more, and
+  // Quit to DOS should close the window at once.
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_PumpEvents();  // hands the destruction to the display server now
+  }
   window_ = nullptr;
+  sound_.Close();
   if (sdl_open_) SDL_Quit();
   sdl_open_ = false;
 }

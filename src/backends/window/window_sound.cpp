@@ -1,6 +1,8 @@
 #include "backends/window/window_sound.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -9,6 +11,30 @@ namespace {
 
 constexpr int kLowestHz = 20;
 constexpr int kCloseAfterMs = 3000;  // silence before the device is closed again
+
+// Standard error goes to /dev/null while it lives: the sound libraries under SDL (ALSA above
+// all) print their complaints there when a machine has no sound device, and a program
+// without sound is silent, not noisy.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0) dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 }  // namespace
 
@@ -42,6 +68,7 @@ void WindowSound::Callback(void* self, uint8_t* stream, int bytes) {
 bool WindowSound::Open() {
   if (device_) return true;
   if (failed_) return false;
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failed_ = true;
     return false;
@@ -81,6 +108,7 @@ int64_t WindowSound::Idle(int64_t now_ms) {
 
 void WindowSound::Close() {
   if (!device_) return;
+  QuietStandardError quiet;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
