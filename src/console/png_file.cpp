@@ -13,21 +13,50 @@ PixelRect Whole(PixelRect region) {
   return region;
 }
 
-bool WriteImage(const std::string& path, int width, int height, png_uint_32 format,
-                const uint8_t* buffer, int row_stride, const uint8_t* colormap, int entries) {
+png_image ImageOf(int width, int height, png_uint_32 format, int entries) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = format;
-  image.colormap_entries = static_cast<png_uint_32>(entries);
+  image.colormap_entries = static_cast<png_uint_32>(entries);  // 2: one bit a pixel
+  return image;
+}
+
+bool WriteImage(const std::string& path, int width, int height, png_uint_32 format,
+                const uint8_t* buffer, int row_stride, const uint8_t* colormap, int entries) {
+  png_image image = ImageOf(width, height, format, entries);
   int ok = png_image_write_to_file(&image, path.c_str(), 0, buffer, row_stride, colormap);
   png_image_free(&image);
   return ok != 0;
 }
 
 }  // namespace
+
+std::string TwoColourPng(const uint8_t* bits, int width, int height,
+                         const std::array<std::array<uint8_t, 3>, 2>& palette) {
+  if (width <= 0 || height <= 0) return "";
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::vector<uint8_t> indices(count);
+  for (size_t k = 0; k < count; ++k) indices[k] = bits[k] & 1;
+  uint8_t colormap[6];
+  std::memcpy(colormap, palette[0].data(), 3);
+  std::memcpy(colormap + 3, palette[1].data(), 3);
+  png_image image = ImageOf(width, height, PNG_FORMAT_RGB_COLORMAP, 2);
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = 0;
+  std::string out;
+  if (png_image_write_get_memory_size(image, size, 0, indices.data(), width, colormap)) {
+    out.resize(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, indices.data(), width, colormap))
+      out.clear();
+    else
+      out.resize(size);
+  }
+  png_image_free(&image);
+  return out;
+}
 
 bool WritePng(const std::string& path, const GraphicsFrame& frame, PixelRect region) {
   region = Whole(region);

@@ -15,6 +15,12 @@ namespace tarnex {
 // Returns whether the file was written.
 bool WritePng(const std::string& path, const GraphicsFrame& frame, PixelRect region = {});
 
+// A two-colour palette PNG (one bit a pixel) of `bits` (width x height entries row by row,
+// the low bit the colour index), made in memory and quickly rather than smallest; empty
+// when it cannot be made.
+std::string TwoColourPng(const uint8_t* bits, int width, int height,
+                         const std::array<std::array<uint8_t, 3>, 2>& palette);
+
 struct RgbImage {
   int width = 0;
   int height = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <png.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -175,13 +176,30 @@ TEST(FrameScale, DifferingRectsSeparateDistantChanges) {
   EXPECT_TRUE(DifferingRects(a.pixels.data(), b.pixels.data(), {0, 0, 50, 50}, 16).empty());
 }
 
-std::string Inflate(const std::string& packed, size_t size) {
-  std::string out(size, '\0');
-  uLongf n = size;
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
-                       reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
-            Z_OK);
-  EXPECT_EQ(n, size);
+// The pixels of a PNG in memory as RGB bytes, with its size and bit depth.
+struct DecodedPng {
+  int width = 0, height = 0, bit_depth = 0;
+  std::string rgb;
+};
+DecodedPng DecodePng(const std::string& bytes) {
+  DecodedPng out;
+  EXPECT_GE(bytes.size(), 26u);
+  if (bytes.size() < 26) return out;
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  out.bit_depth = static_cast<uint8_t>(bytes[24]);  // IHDR's bit depth
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    ADD_FAILURE() << "not a PNG";
+    return out;
+  }
+  image.format = PNG_FORMAT_RGB;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr));
+  png_image_free(&image);
   return out;
 }
 
@@ -222,31 +240,41 @@ KittyMessage SplitKitty(const std::string& s) {
   return m;
 }
 
-TEST(Kitty, WholeImageIsCompressedRgbShownAtItsOwnSize) {
+TEST(Kitty, WholeImageIsATwoColourPngShownAtItsOwnSize) {
   Screen s;
-  for (int i = 0; i < 5000; ++i) s.Set((i * 7919) % kW, (i * 104729) % kH);  // noise: many chunks
+  uint32_t seed = 12345;  // noise, which packs badly: many chunks
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s.Set(static_cast<int>(seed >> 8) % kW, static_cast<int>(seed >> 20) % kH);
+  }
   KittyMessage m = SplitKitty(KittyTransmit(s.pixels.data(), kW, kH, kPalette, 31));
   EXPECT_GT(m.chunks, 1u);
-  for (const char* key : {"a=T", "o=z", "q=2", "f=24", "i=31", "s=640", "v=480", "C=1"})
+  for (const char* key : {"a=T", "q=2", "f=100", "i=31", "C=1"})
     EXPECT_NE(m.keys.find(key), std::string::npos) << key;
   EXPECT_EQ(m.keys.find("c="), std::string::npos);  // never scaled by the terminal
-  std::string rgb = Inflate(FromBase64(m.payload), kW * kH * 3);
+  DecodedPng png = DecodePng(FromBase64(m.payload));
+  EXPECT_EQ(png.width, kW);
+  EXPECT_EQ(png.height, kH);
+  EXPECT_EQ(png.bit_depth, 1);
+  ASSERT_EQ(png.rgb.size(), size_t{kW} * kH * 3);
   for (size_t p = 0; p < s.pixels.size(); p += 97)
     for (int k = 0; k < 3; ++k)
-      ASSERT_EQ(static_cast<uint8_t>(rgb[p * 3 + k]), kPalette[s.pixels[p]][k]) << p;
+      ASSERT_EQ(static_cast<uint8_t>(png.rgb[p * 3 + k]), kPalette[s.pixels[p]][k]) << p;
 }
 
 TEST(Kitty, PatchCarriesOnlyItsRectangle) {
   const uint8_t bits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
   KittyMessage m = SplitKitty(KittyPatch(bits, {10, 20, 3, 4}, kPalette, 31));
   EXPECT_EQ(m.chunks, 1u);
-  EXPECT_NE(m.keys.find("a=f"), std::string::npos);
-  EXPECT_NE(m.keys.find("r=1"), std::string::npos);
-  EXPECT_NE(m.keys.find("x=10,y=20,s=3,v=4"), std::string::npos);
-  std::string rgb = Inflate(FromBase64(m.payload), 3 * 4 * 3);
-  EXPECT_EQ(static_cast<uint8_t>(rgb[0]), 255);                // (0,0)
-  EXPECT_EQ(static_cast<uint8_t>(rgb[3 * 1 + 1]), 162);        // (1,0) is colour 0
-  EXPECT_EQ(static_cast<uint8_t>(rgb[(2 * 3 + 2) * 3]), 255);  // (2,2)
+  for (const char* key : {"a=f", "r=1", "f=100", "x=10,y=20"})
+    EXPECT_NE(m.keys.find(key), std::string::npos) << key;
+  DecodedPng png = DecodePng(FromBase64(m.payload));
+  EXPECT_EQ(png.width, 3);
+  EXPECT_EQ(png.height, 4);
+  ASSERT_EQ(png.rgb.size(), 3u * 4 * 3);
+  EXPECT_EQ(static_cast<uint8_t>(png.rgb[0]), 255);                // (0,0)
+  EXPECT_EQ(static_cast<uint8_t>(png.rgb[3 * 1 + 1]), 162);        // (1,0) is colour 0
+  EXPECT_EQ(static_cast<uint8_t>(png.rgb[(2 * 3 + 2) * 3]), 255);  // (2,2)
 }
 
 TEST(Kitty, Base64OfEveryTailLength) {

@@ -1,33 +1,13 @@
 #include "backends/shared/kitty_encoder.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+
+#include "console/png_file.h"
 
 namespace tarnex {
 namespace {
 
 constexpr size_t kChunk = 4096;  // the protocol's largest payload per command
-
-// The bits as RGB bytes through the palette, zlib-compressed.
-std::string CompressedRgb(const uint8_t* bits, size_t count, const Palette2& palette) {
-  std::string rgb(count * 3, '\0');
-  char* out = rgb.data();
-  for (size_t i = 0; i < count; ++i) {
-    const auto& c = palette[bits[i] & 1];
-    *out++ = static_cast<char>(c[0]);
-    *out++ = static_cast<char>(c[1]);
-    *out++ = static_cast<char>(c[2]);
-  }
-  uLongf size = compressBound(static_cast<uLong>(rgb.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                reinterpret_cast<const Bytef*>(rgb.data()), static_cast<uLong>(rgb.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
-    return "";
-  packed.resize(size);
-  return packed;
-}
 
 // One command with its keys and payload, split into chunks the terminal accepts.
 std::string Command(const std::string& keys, const std::string& data) {
@@ -78,17 +58,15 @@ std::string Base64(const std::string& bytes) {
 std::string KittyTransmit(const uint8_t* bits, int width, int height, const Palette2& palette,
                           int id) {
   if (width <= 0 || height <= 0) return "";
-  std::string keys = "a=T,q=2,f=24,o=z,C=1,i=" + std::to_string(id) +
-                     ",p=1,s=" + std::to_string(width) + ",v=" + std::to_string(height);
-  return Command(keys, CompressedRgb(bits, static_cast<size_t>(width) * height, palette));
+  std::string keys = "a=T,q=2,f=100,C=1,i=" + std::to_string(id) + ",p=1";
+  return Command(keys, TwoColourPng(bits, width, height, palette));
 }
 
 std::string KittyPatch(const uint8_t* bits, PixelRect area, const Palette2& palette, int id) {
   if (area.empty()) return "";
-  std::string keys = "a=f,q=2,f=24,o=z,r=1,X=1,i=" + std::to_string(id) +
-                     ",x=" + std::to_string(area.x) + ",y=" + std::to_string(area.y) +
-                     ",s=" + std::to_string(area.width) + ",v=" + std::to_string(area.height);
-  return Command(keys, CompressedRgb(bits, static_cast<size_t>(area.width) * area.height, palette));
+  std::string keys = "a=f,q=2,f=100,r=1,X=1,i=" + std::to_string(id) +
+                     ",x=" + std::to_string(area.x) + ",y=" + std::to_string(area.y);
+  return Command(keys, TwoColourPng(bits, area.width, area.height, palette));
 }
 
 std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }

@@ -1,5 +1,5 @@
-// Two-colour images in the kitty graphics protocol: an image is sent once as RGB data,
-// zlib-compressed, and shown at its own size (scaled by us, never by the terminal, whose
+// Two-colour images in the kitty graphics protocol: an image is sent once as a two-colour
+// palette PNG (one bit a pixel: far less to pack than 24-bit RGB) and shown at its own size (scaled by us, never by the terminal, whose
 // smoothing would lose one-pixel lines); later changes replace only their rectangle of it.
 // Every command asks for no answer, so nothing comes back to the keyboard.
 #pragma once
