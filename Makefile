@@ -27,17 +27,20 @@ deps:
 	  fi; \
 	fi
 
-# Configured once, after deps (also under -j). The stamp is written only when cmake succeeds:
-# a configure that failed or was interrupted is run again from a fresh cache the next time.
+# Configured once, after deps (also under -j). The stamp is written only when cmake succeeds,
+# so a configure that failed or was interrupted runs again; when cmake then fails on what the
+# last run left behind, it starts once more from a fresh cache.
+configure_in = @rm -f $(1)/.configured; \
+	cmake -S . -B $(1) $(2) $(CMAKE_ARGS) || { \
+	  echo "Configuring $(1) again from a fresh cache"; \
+	  rm -f $(1)/CMakeCache.txt; \
+	  cmake -S . -B $(1) $(2) $(CMAKE_ARGS); } && touch $(1)/.configured
+
 $(BUILD)/.configured: | deps
-	@rm -f $@ $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	@touch $@
+	$(call configure_in,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
 $(SAN_BUILD)/.configured: | deps
-	@rm -f $@ $(SAN_BUILD)/CMakeCache.txt
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARNEX_SANITIZE=ON -DTARNEX_BENCH=OFF $(CMAKE_ARGS)
-	@touch $@
+	$(call configure_in,$(SAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DTARNEX_SANITIZE=ON -DTARNEX_BENCH=OFF)
 
 configure: $(BUILD)/.configured
 
