@@ -28,7 +28,12 @@ tt_wait_for "Enter Result Reg#"
 # With register 1 at 0 the gain divides by zero: the calculator says so and F1 is kept.
 tt_keys Enter
 tt_wait_for "Press any key to continue..."
-tt_keys Enter
+# The prompt drops keys that come before it waits (a loaded machine can show it first): Enter
+# again until one is taken.
+for _ in 1 2 3 4 5; do
+  tt_keys Enter
+  tt_poll 3 tt_screen_has "$bar" && break
+done
 tt_wait_for "$bar"
 
 tt_keys p
