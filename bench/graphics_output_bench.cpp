@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/shared/frame_scale.h"
+#include "backends/shared/kitty_encoder.h"
 #include "backends/terminal/graphics_presenter.h"
 #include "backends/headless/headless.h"
 #include "backends/shared/sixel_encoder.h"
@@ -159,6 +160,18 @@ void BM_SixelEncode_Ours(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SixelEncode_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_KittyEncode(benchmark::State& state) {
+  const Shot& plot = PlotShots().at(0);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string s = KittyTransmit(plot.pixels.data(), kW, kH, plot.palette, 31);
+    bytes = s.size();
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_KittyEncode)->Unit(benchmark::kMicrosecond);
 
 #ifdef TARNEX_HAVE_LIBSIXEL
 int CountBytes(char* data, int size, void* priv) {
