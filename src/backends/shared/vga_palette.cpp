@@ -1,5 +1,8 @@
 #include "backends/shared/vga_palette.h"
 
+#include <array>
+#include <cstddef>
+
 namespace tarnex {
 namespace {
 
@@ -75,10 +78,17 @@ TerminalStyle StyleOf(uint8_t attribute, ColourDepth depth) {
       s.foreground = AnsiColourOf(fg);
       s.background = AnsiColourOf(bg);
       break;
-    case ColourDepth::k256:
-      s.foreground = NearestXterm256(VgaRgb(fg));
-      s.background = NearestXterm256(VgaRgb(bg));
+    case ColourDepth::k256: {
+      // Worked out once for the 16 colours: at start-up every attribute asks.
+      static const std::array<int, 16> nearest = [] {
+        std::array<int, 16> n{};
+        for (int c = 0; c < 16; ++c) n[static_cast<std::size_t>(c)] = NearestXterm256(VgaRgb(c));
+        return n;
+      }();
+      s.foreground = nearest[static_cast<std::size_t>(fg)];
+      s.background = nearest[static_cast<std::size_t>(bg)];
       break;
+    }
     case ColourDepth::kDirect:
       s.foreground = static_cast<int>(VgaRgb(fg));
       s.background = static_cast<int>(VgaRgb(bg));
