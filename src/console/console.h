@@ -104,6 +104,8 @@ class Console {
   int DrawMacro(int x, int y, std::string_view commands);
   Image CaptureImage(int x1, int y1, int x2, int y2) const;
   void PasteImage(int x, int y, const Image& image);
+  // See GraphicsScreen::RestorePicture.
+  void RestoreGraphics(const GraphicsScreen::Picture& before, const GraphicsScreen::Picture& drawn);
 
   // ---- Keys ---------------------------------------------------------------------------
   // "" when no key waits, one character, or NUL and the scan code of an extended key.

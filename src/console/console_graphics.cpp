@@ -46,4 +46,9 @@ Image Console::CaptureImage(int x1, int y1, int x2, int y2) const {
 
 void Console::PasteImage(int x, int y, const Image& image) { graphics_.PasteImage(x, y, image); }
 
+void Console::RestoreGraphics(const GraphicsScreen::Picture& before,
+                              const GraphicsScreen::Picture& drawn) {
+  graphics_.RestorePicture(before, drawn);
+}
+
 }  // namespace tarnex

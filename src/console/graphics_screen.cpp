@@ -248,6 +248,20 @@ void GraphicsScreen::ScrollTextRows(int top, int bottom) {
   ClearTextRows(bottom, bottom);
 }
 
+void GraphicsScreen::RestorePicture(const Picture& before, const Picture& drawn) {
+  if (before.pixels.size() != pixels_.size() || drawn.pixels.size() != pixels_.size() ||
+      before.text.size() != text_.size() || drawn.text.size() != text_.size())
+    return;
+  for (size_t k = 0; k < pixels_.size(); ++k)
+    if (pixels_[k] == drawn.pixels[k] && pixels_[k] != before.pixels[k]) {
+      pixels_[k] = before.pixels[k];
+      int x = static_cast<int>(k % kWidth), y = static_cast<int>(k / kWidth);
+      Touch(x, y, x, y);
+    }
+  for (size_t k = 0; k < text_.size(); ++k)
+    if (text_[k] == drawn.text[k]) text_[k] = before.text[k];
+}
+
 GraphicsFrame GraphicsScreen::Frame() const {
   GraphicsFrame frame;
   frame.pixels = pixels_.data();

@@ -78,6 +78,15 @@ class GraphicsScreen {
   void ScrollTextRows(int top, int bottom);
   uint8_t TextAt(int row, int column) const { return text_[(row - 1) * kTextColumns + column - 1]; }
 
+  // Every pixel and text cell, to be put back later.
+  struct Picture {
+    std::vector<uint8_t> pixels, text;
+  };
+  Picture TakePicture() const { return {pixels_, text_}; }
+  // Puts `before` back wherever the screen still holds what `drawn` holds, so that what has
+  // been drawn since `drawn` was taken stays.
+  void RestorePicture(const Picture& before, const Picture& drawn);
+
   // Palette index at absolute screen pixel (x, y); 0 outside the screen.
   int Pixel(int x, int y) const;
   GraphicsFrame Frame() const;

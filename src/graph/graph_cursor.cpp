@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "console/number_text.h"
 #include "console/prompts.h"
+#include "graph/scale_overlay.h"
 
 namespace tarnex::graph {
 
@@ -87,6 +90,8 @@ void RunGraphCursor(PlotCanvas& canvas, PlotData& data, const PlotBounds& bounds
   CursorState s;
   int marked = 0;
   Image saved;
+  // While the scale overlay is on: the screen before it and just after it was drawn.
+  std::optional<std::pair<GraphicsScreen::Picture, GraphicsScreen::Picture>> overlay;
   for (;;) {
     if (origin == "N") canvas.Text(25, 68, "False axes");
     AdvanceCursor(s);
@@ -130,6 +135,7 @@ void RunGraphCursor(PlotCanvas& canvas, PlotData& data, const PlotBounds& bounds
     WriteAt(console, 29, 5, {"x' = ", Num(data.sweep[i])});
     WriteAt(console, 30, 2, {"Index =", Num(i)});
     WriteAt(console, 30, 19, {"x':" + data.sweep_name});
+    if (overlay) WriteAt(console, kScaleLegendRow, kScaleLegendColumn, {kScaleLegend});
 
     console.PlotPoint(264, 16 * (k - 1) + 12, 1);
     console.DrawMacro("h6d12e6 bl3 p1,1");
@@ -137,14 +143,28 @@ void RunGraphCursor(PlotCanvas& canvas, PlotData& data, const PlotBounds& bounds
     marked = k;
 
     UsePlotArea(console);
-    int key = static_cast<unsigned char>(ChooseKey(console, "ENUDLR", ""));
+    int key = static_cast<unsigned char>(ChooseKey(console, "ENUDLR", std::string(1, kScaleKey)));
     if (key == 27) {
       GraphCursor(console, saved, marker.x, marker.y, 639, 479, CursorMode::kRemove);
       return;
     }
-    ApplyCursorKey(s, key, data.point_step, data.curve_count);
+    if (key == kScaleKey) s.move = 0;
+    else ApplyCursorKey(s, key, data.point_step, data.curve_count);
     GraphCursor(console, saved, marker.x, marker.y, 639, 479, CursorMode::kRemove);
     UsePlotArea(console);
+    if (key == kScaleKey) {
+      // Switched with no marker on the screen, so that off puts back the plot as it was.
+      if (overlay) {
+        console.RestoreGraphics(overlay->first, overlay->second);
+        overlay.reset();
+      } else {
+        GraphicsScreen::Picture before = console.graphics().TakePicture();
+        DrawScaleOverlay(console, data, bounds, aspect);
+        WriteAt(console, kScaleLegendRow, kScaleLegendColumn, {kScaleLegend});
+        overlay.emplace(std::move(before), console.graphics().TakePicture());
+      }
+      UsePlotArea(console);
+    }
     canvas.SetWindow(bounds.xlo, bounds.ylo[s.curve - 1], bounds.xhi, bounds.yhi[s.curve - 1]);
   }
 }

@@ -282,6 +282,8 @@ bool Compute(Visit& v, const std::string& signature) {
   if (!SweepParameters(v.console, v.session, sweep, v.independent, v.parameter, v.result, fresh,
                        v.steps))
     return false;
+  fresh.log_x = sweep.log_x;
+  fresh.log_y = sweep.log_y;
   v.data = fresh;
   v.curves = sweep.count;
   v.signature = signature;

@@ -34,6 +34,9 @@ struct PlotData {
   std::string sweep_name;
   std::string plot_type = "Functions";  // "Functions", "Bode", "Nyquist", "Parametric", "P"
   int log_flag = 0;
+  // The values are common logarithms of what the axis shows (the parameter graphs' log
+  // plot types), for the scale overlay's labels.
+  bool log_x = false, log_y = false;
 
   // Curves are numbered 1..4, points 0..639.
   float& X(int f, int i) { return xs[f - 1][i]; }
