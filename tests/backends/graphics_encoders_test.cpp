@@ -8,7 +8,10 @@
 #include "backends/shared/braille_encoder.h"
 #include "backends/shared/frame_scale.h"
 #include "backends/shared/kitty_encoder.h"
+#include "backends/shared/scaled_text.h"
 #include "backends/shared/sixel_encoder.h"
+#include "backends/terminal/graphics_presenter.h"
+#include "golden_image.h"
 #include "graphics_test_screen.h"
 
 namespace tarnex {
@@ -356,6 +359,176 @@ TEST(Braille, UpdateSendsOnlyChangedCells) {
   EXPECT_LT(bytes.size(), 20u);
   EXPECT_EQ(BrailleUpdate(after, &after, 0, 0, "S"), "");
   EXPECT_GT(BrailleUpdate(after, nullptr, 0, 0, "S").size(), 80u * 24 * 3);
+}
+
+// ---- Text at a scale that is not whole ------------------------------------------------------
+
+// A plot's readout as the graph cursor writes it, over a few lines of a curve.
+Screen ReadoutScreen() {
+  Screen s;
+  for (int x = 1; x < 639; ++x) s.Set(x, 200 + (x * x / 997) % 150);
+  s.Fill({1, 410, 638, 1}, 1);
+  s.Write(27, 35, "y(1) = -44.35635");
+  s.Write(28, 35, "y(2) = 1.234567E-03");
+  s.Write(29, 5, "x' = 3.141593");
+  s.Write(30, 2, "Index = 16");
+  return s;
+}
+
+// The picture a presenter of `layout` draws of the whole screen, as bits (1 = colour 1).
+std::vector<uint8_t> PresentedBits(const Screen& s, const GraphicsLayout& layout) {
+  GraphicsPresenter presenter;
+  presenter.SetLayout(layout, ColourDepth::kDirect);
+  std::string out = presenter.Present(s.Frame(), {0, 0, kW, kH});
+  std::vector<uint8_t> bits(static_cast<size_t>(layout.width) * layout.height, 0);
+  if (layout.kind == GraphicsKind::kSixel) {
+    Painted p = DecodeSixel(out.substr(out.find("\x1bP")));
+    EXPECT_EQ(p.width, layout.width);
+    EXPECT_EQ(p.height, layout.height);
+    for (int y = 0; y < layout.height; ++y)
+      for (int x = 0; x < layout.width; ++x) bits[static_cast<size_t>(y) * layout.width + x] = p.at(x, y) == 1;
+  } else {
+    KittyMessage m = SplitKitty(out);
+    std::string rgb = Inflate(FromBase64(m.payload), bits.size() * 3);
+    for (size_t k = 0; k < bits.size(); ++k)
+      bits[k] = static_cast<uint8_t>(rgb[k * 3]) == kPalette[1][0];
+  }
+  return bits;
+}
+
+GraphicsLayout PictureOf(GraphicsKind kind, int width, int height) {
+  GraphicsLayout layout;
+  layout.kind = kind;
+  layout.width = width;
+  layout.height = height;
+  layout.cell = {width / 80, height / 24};
+  layout.columns = 80;
+  layout.rows = 24;
+  return layout;
+}
+
+// Every character of the readout, read back where its scaled cell is: the glyph of the
+// chosen font, pixel for pixel, centred in the cell. Glyphs a little larger than their cells
+// may touch: a pixel another glyph sets is not held against this one.
+void ExpectGlyphs(const Screen& s, const std::vector<uint8_t>& bits, int width, int height,
+                  int font_width, int font_height) {
+  const ScaledFont& font = NearestFont(width, height);
+  ASSERT_EQ(font.width, font_width);
+  ASSERT_EQ(font.height, font_height);
+  struct Placed {
+    uint8_t ch;
+    PixelRect cell;
+    GlyphOrigin at;
+  };
+  std::vector<Placed> placed;
+  std::vector<int> ink(bits.size(), 0);  // how many glyphs set each pixel
+  for (int row = 27; row <= 30; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      uint8_t ch = s.text[static_cast<size_t>(row - 1) * 80 + column - 1];
+      if (ch == 0) continue;
+      PixelRect cell = ScaledCell(row, column, width, height);
+      Placed p{ch, cell, PlaceGlyph(cell, font)};
+      for (int y = 0; y < font.height; ++y)
+        for (int x = 0; x < font.width; ++x)
+          if (font.Pixel(ch, x, y)) ++ink[static_cast<size_t>(p.at.y + y) * width + p.at.x + x];
+      placed.push_back(p);
+    }
+  int checked = 0;
+  for (const Placed& p : placed) {
+    if (p.ch == ' ') continue;
+    std::string wrong;
+    for (int y = 0; y < font.height; ++y)
+      for (int x = 0; x < font.width; ++x) {
+        int px = p.at.x + x, py = p.at.y + y;
+        size_t k = static_cast<size_t>(py) * width + px;
+        bool inside = px >= p.cell.x && px < p.cell.x + p.cell.width && py >= p.cell.y &&
+                      py < p.cell.y + p.cell.height;
+        bool want = font.Pixel(p.ch, x, y);
+        if (!want && (!inside || ink[k] > 0)) continue;
+        if ((bits[k] != 0) != want) wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+      }
+    EXPECT_EQ(wrong, "") << "'" << static_cast<char>(p.ch) << "' at " << p.cell.x << "," << p.cell.y;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 50);
+}
+
+RgbImage ToImage(const std::vector<uint8_t>& bits, int width, int height) {
+  RgbImage image{width, height, {}};
+  for (uint8_t b : bits) image.pixels.push_back(kPalette[b]);
+  return image;
+}
+
+TEST(ScaledText, AtTwoThirdsTheReadoutIsDrawnWithTheSixByTwelveFont) {
+  // A default xterm: 80x25 cells of 6x13, the picture kept clear of the bottom row.
+  GraphicsLayout layout = ChooseLayout(GraphicsKind::kSixel, 80, 25, {6, 13});
+  ASSERT_EQ(layout.width, 416);
+  ASSERT_EQ(layout.height, 312);
+  Screen s = ReadoutScreen();
+  for (GraphicsKind kind : {GraphicsKind::kSixel, GraphicsKind::kKitty}) {
+    layout.kind = kind;
+    std::vector<uint8_t> bits = PresentedBits(s, layout);
+    ExpectGlyphs(s, bits, 416, 312, 6, 12);
+    EXPECT_TRUE(testing::MatchesGoldenImage(ToImage(bits, 416, 312), "scaled_text_0_65"));
+  }
+}
+
+TEST(ScaledText, AtOneAndAHalfTheReadoutIsDrawnWithTheTwelveByTwentyFourFont) {
+  Screen s = ReadoutScreen();
+  for (GraphicsKind kind : {GraphicsKind::kSixel, GraphicsKind::kKitty}) {
+    std::vector<uint8_t> bits = PresentedBits(s, PictureOf(kind, 960, 720));
+    ExpectGlyphs(s, bits, 960, 720, 12, 24);
+    EXPECT_TRUE(testing::MatchesGoldenImage(ToImage(bits, 960, 720), "scaled_text_1_5"));
+  }
+}
+
+TEST(ScaledText, WholeScalesAndOverdrawnCellsKeepTheScaledPixels) {
+  Screen s = ReadoutScreen();
+  // A line drawn across a character after it was written: that cell is no longer text.
+  for (int x = 8 * 34; x < 8 * 35; ++x) s.Set(x, 26 * 16 + 3);
+  for (int width : {640, 1280, 416}) {
+    int height = width * 3 / 4;
+    FrameScale scale = MakeFrameScale(width, height);
+    PixelRect all{0, 0, width, height};
+    std::vector<uint8_t> sampled = SampleFrame(s.pixels.data(), scale, all);
+    std::vector<uint8_t> with_text = SampleFrameWithText(s.Frame(), scale, all);
+    if (width != 416) {
+      EXPECT_EQ(with_text, sampled) << width;
+      continue;
+    }
+    EXPECT_NE(with_text, sampled);
+    PixelRect cell = ScaledCell(27, 35, width, height);  // the "y" under the line
+    for (int y = cell.y; y < cell.y + cell.height; ++y)
+      for (int x = cell.x + 1; x < cell.x + cell.width - 1; ++x)
+        EXPECT_EQ(with_text[static_cast<size_t>(y) * width + x], sampled[static_cast<size_t>(y) * width + x]);
+  }
+}
+
+// A change to one digit redraws its neighbours too, since a glyph may reach into them.
+TEST(ScaledText, AChangedDigitIsDrawnAgainWithItsNeighbours) {
+  GraphicsLayout layout = ChooseLayout(GraphicsKind::kKitty, 80, 25, {6, 13});
+  Screen s = ReadoutScreen();
+  GraphicsPresenter presenter;
+  presenter.SetLayout(layout, ColourDepth::kDirect);
+  presenter.Present(s.Frame(), {0, 0, kW, kH});
+  Screen t = s;
+  t.Write(27, 44, "9");  // -44.35635 becomes -44.95635
+  std::string out = presenter.Present(t.Frame(), {8 * 43, 26 * 16, 8, 16});
+  // The patch covers all the new glyph may reach, beyond its own cell too.
+  KittyMessage m = SplitKitty(out);
+  size_t at = m.keys.find("x=");
+  ASSERT_NE(at, std::string::npos) << m.keys;
+  const ScaledFont& font = NearestFont(layout.width, layout.height);
+  PixelRect cell = ScaledCell(27, 44, layout.width, layout.height);
+  GlyphOrigin glyph = PlaceGlyph(cell, font);
+  int x = std::stoi(m.keys.substr(at + 2));
+  int y = std::stoi(m.keys.substr(m.keys.find(",y=") + 3));
+  int w = std::stoi(m.keys.substr(m.keys.find(",s=") + 3));
+  int h = std::stoi(m.keys.substr(m.keys.find(",v=") + 3));
+  EXPECT_LT(x, std::min(cell.x, glyph.x));
+  EXPECT_LT(y, std::min(cell.y, glyph.y));
+  EXPECT_GT(x + w, std::max(cell.x + cell.width, glyph.x + font.width));
+  EXPECT_GT(y + h, std::max(cell.y + cell.height, glyph.y + font.height));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "backends/shared/kitty_encoder.h"
+#include "backends/shared/scaled_text.h"
 #include "backends/shared/sixel_encoder.h"
 
 namespace tarnex {
@@ -149,12 +150,21 @@ std::string GraphicsPresenter::BrailleStyle(const GraphicsFrame& frame) const {
 }
 
 std::string GraphicsPresenter::ImageRect(const GraphicsFrame& frame, PixelRect rect) {
+  if (!WholeScale(layout_.width, layout_.height)) {
+    // Text is drawn at the picture's size, a glyph a little wider or taller than its scaled
+    // cell: the cells around a change are drawn again too.
+    constexpr int kCellW = 8, kCellH = 16;
+    int x0 = rect.x / kCellW * kCellW - kCellW, y0 = rect.y / kCellH * kCellH - kCellH;
+    int x1 = CeilDiv(rect.x + rect.width, kCellW) * kCellW + kCellW;
+    int y1 = CeilDiv(rect.y + rect.height, kCellH) * kCellH + kCellH;
+    rect = ClipToScreen({x0, y0, x1 - x0, y1 - y0});
+  }
   Span xs = CoveringSpan(scale_.x, rect.x, rect.x + rect.width);
   Span ys = CoveringSpan(scale_.y, rect.y, rect.y + rect.height);
   if (xs.hi <= xs.lo || ys.hi <= ys.lo) return "";
   PixelRect area{xs.lo, ys.lo, xs.hi - xs.lo, ys.hi - ys.lo};
   if (layout_.kind == GraphicsKind::kKitty) {
-    std::vector<uint8_t> bits = SampleFrame(frame.pixels, scale_, area);
+    std::vector<uint8_t> bits = SampleFrameWithText(frame, scale_, area);
     return KittyPatch(bits.data(), area, frame.palette, kKittyImage);
   }
   // A sixel image starts at a cell: widen the rectangle to whole cells of the picture.
@@ -163,7 +173,7 @@ std::string GraphicsPresenter::ImageRect(const GraphicsFrame& frame, PixelRect r
   int x1 = std::min(layout_.width, CeilDiv(xs.hi, cw) * cw);
   int y1 = std::min(layout_.height, CeilDiv(ys.hi, ch) * ch);
   area = {x0, y0, x1 - x0, y1 - y0};
-  std::vector<uint8_t> bits = SampleFrame(frame.pixels, scale_, area);
+  std::vector<uint8_t> bits = SampleFrameWithText(frame, scale_, area);
   return MoveTo(layout_.top + y0 / ch, layout_.left + x0 / cw) +
          EncodeSixel(bits.data(), area.width, area.height, frame.palette);
 }
@@ -177,7 +187,7 @@ std::string GraphicsPresenter::Whole(const GraphicsFrame& frame) {
     case GraphicsKind::kKitty: {
       if (kitty_placed_) out = KittyDelete(kKittyImage);
       std::vector<uint8_t> bits =
-          SampleFrame(frame.pixels, scale_, {0, 0, layout_.width, layout_.height});
+          SampleFrameWithText(frame, scale_, {0, 0, layout_.width, layout_.height});
       out += MoveTo(layout_.top, layout_.left) +
              KittyTransmit(bits.data(), layout_.width, layout_.height, frame.palette, kKittyImage);
       kitty_placed_ = true;

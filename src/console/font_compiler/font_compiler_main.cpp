@@ -1,6 +1,8 @@
 // Turns an 8x16 PCF bitmap font (gzip-compressed, Unicode-encoded) into the C++ table of the
-// 256 code-page-437 glyphs the graphics screen draws its text with. Run at build time.
+// 256 code-page-437 glyphs the graphics screen draws its text with; or fonts of other sizes
+// into the tables with which a picture shown at another size draws that text. At build time.
 //   tarnex-fontc FONT.pcf.gz OUTPUT.cpp
+//   tarnex-fontc --sizes OUTPUT.cpp FONT.pcf.gz ...
 #include <zlib.h>
 
 #include <cstdint>
@@ -79,6 +81,14 @@ class PcfFont {
     if (!metrics_.data || !bitmaps_.data || !encodings_.data || !accelerators_.data)
       throw std::runtime_error("PCF font lacks a table");
     font_ascent_ = accelerators_.I32(12);
+    font_descent_ = accelerators_.I32(16);
+  }
+
+  int height() const { return font_ascent_ + font_descent_; }
+  // The advance of the cell (Terminus is monospaced).
+  int width() const {
+    int m = Index(U'M');
+    return m < 0 ? 0 : MetricOf(m).width;
   }
 
   // Glyph index of a code point, or -1.
@@ -107,8 +117,9 @@ class PcfFont {
     return r;
   }
 
-  // The glyph placed in an 8x16 cell, one byte a row, leftmost pixel in the high bit.
-  std::vector<uint8_t> Cell(int index) const {
+  // The glyph placed in a cell of `cell_width` x `cell_height`, one word a row, the leftmost
+  // pixel in bit cell_width - 1.
+  std::vector<uint32_t> Cell(int index, int cell_width, int cell_height) const {
     const Table& b = bitmaps_;
     int count = b.I32(4);
     if (index >= count) throw std::runtime_error("glyph index out of range");
@@ -120,7 +131,7 @@ class PcfFont {
     Metric m = MetricOf(index);
     int width = m.right - m.left, height = m.ascent + m.descent;
     int row_bytes = ((width + 7) / 8 + pad - 1) / pad * pad;
-    std::vector<uint8_t> cell(16, 0);
+    std::vector<uint32_t> cell(static_cast<size_t>(cell_height), 0);
     for (int y = 0; y < height; ++y) {
       int cell_y = font_ascent_ - m.ascent + y;
       for (int x = 0; x < width; ++x) {
@@ -131,8 +142,8 @@ class PcfFont {
         uint32_t bits = b.U8(glyph + byte);
         bool on = msb_bit ? (bits >> (7 - x % 8)) & 1 : (bits >> (x % 8)) & 1;
         int cell_x = m.left + x;
-        if (on && cell_y >= 0 && cell_y < 16 && cell_x >= 0 && cell_x < 8)
-          cell[cell_y] |= static_cast<uint8_t>(0x80 >> cell_x);
+        if (on && cell_y >= 0 && cell_y < cell_height && cell_x >= 0 && cell_x < cell_width)
+          cell[cell_y] |= 1u << (cell_width - 1 - cell_x);
       }
     }
     return cell;
@@ -142,39 +153,89 @@ class PcfFont {
   std::vector<uint8_t> data_;
   Table metrics_, bitmaps_, encodings_, accelerators_;
   int font_ascent_ = 0;
+  int font_descent_ = 0;
 };
+
+// The 256 glyphs of code page 437, each `height` rows; blanks for the space characters.
+// Empty when the font lacks one (named on stderr).
+std::vector<std::vector<uint32_t>> Glyphs(const PcfFont& font, int width, int height) {
+  std::vector<std::vector<uint32_t>> glyphs;
+  for (int code = 0; code < 256; ++code) {
+    char32_t cp = tarnex::Cp437ToUnicode(static_cast<uint8_t>(code));
+    std::vector<uint32_t> cell(static_cast<size_t>(height), 0);
+    if (cp != U' ' && cp != U'\u00A0') {
+      int index = font.Index(cp);
+      if (index < 0) {
+        std::fprintf(stderr, "tarnex-fontc: the font has no glyph for U+%04X (code %d)\n",
+                     static_cast<unsigned>(cp), code);
+        return {};
+      }
+      cell = font.Cell(index, width, height);
+    }
+    glyphs.push_back(cell);
+  }
+  return glyphs;
+}
+
+std::string Hex(uint32_t v, int digits) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%0*X", digits, v);
+  return hex;
+}
+
+// tarnex-fontc --sizes OUTPUT.cpp FONT...: the table kScaledFonts, smallest first.
+int CompileSizes(int count, char** paths, const char* output) {
+  std::string tables, list;
+  for (int k = 0; k < count; ++k) {
+    PcfFont font(ReadGzip(paths[k]));
+    int w = font.width(), h = font.height();
+    if (w < 1 || w > 16 || h < 1 || h > 32) {
+      std::fprintf(stderr, "tarnex-fontc: %s: a %dx%d cell does not fit 16x32\n", paths[k], w, h);
+      return 1;
+    }
+    auto glyphs = Glyphs(font, w, h);
+    if (glyphs.empty()) return 1;
+    std::string name = "kGlyphs" + std::to_string(w) + "x" + std::to_string(h);
+    tables += "// " + std::string(paths[k]) + "\nconst uint16_t " + name + "[256 * " +
+              std::to_string(h) + "] = {\n";
+    for (const auto& cell : glyphs) {
+      tables += "   ";
+      for (uint32_t row : cell) tables += " " + Hex(row, 4) + ",";
+      tables += "\n";
+    }
+    tables += "};\n\n";
+    list += "    {" + std::to_string(w) + ", " + std::to_string(h) + ", " + name + "},\n";
+  }
+  std::string out = "// Generated at build time (Terminus Font, SIL Open Font License 1.1).\n"
+                    "#include \"backends/shared/scaled_fonts.h\"\n\nnamespace tarnex {\n\n"
+                    "namespace {\n\n" + tables + "}  // namespace\n\n"
+                    "const ScaledFont kScaledFonts[] = {\n" + list + "};\n"
+                    "const int kScaledFontCount = " + std::to_string(count) + ";\n\n"
+                    "}  // namespace tarnex\n";
+  std::ofstream(output, std::ios::binary) << out;
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: tarnex-fontc FONT.pcf.gz OUTPUT.cpp\n");
-    return 2;
-  }
   try {
+    if (argc >= 4 && std::string(argv[1]) == "--sizes") return CompileSizes(argc - 3, argv + 3, argv[2]);
+    if (argc != 3) {
+      std::fprintf(stderr, "usage: tarnex-fontc FONT.pcf.gz OUTPUT.cpp\n"
+                           "       tarnex-fontc --sizes OUTPUT.cpp FONT.pcf.gz ...\n");
+      return 2;
+    }
     PcfFont font(ReadGzip(argv[1]));
+    auto glyphs = Glyphs(font, 8, 16);
+    if (glyphs.empty()) return 1;
     std::string out =
         "// Generated at build time from " + std::string(argv[1]) +
         " (Terminus Font, SIL Open Font License 1.1).\n#include \"console/font_8x16.h\"\n\n"
         "namespace tarnex {\n\nconst uint8_t kFont8x16[256][16] = {\n";
-    for (int code = 0; code < 256; ++code) {
-      char32_t cp = tarnex::Cp437ToUnicode(static_cast<uint8_t>(code));
-      std::vector<uint8_t> cell(16, 0);
-      if (cp != U' ' && cp != U'\u00A0') {
-        int index = font.Index(cp);
-        if (index < 0) {
-          std::fprintf(stderr, "tarnex-fontc: the font has no glyph for U+%04X (code %d)\n",
-                       static_cast<unsigned>(cp), code);
-          return 1;
-        }
-        cell = font.Cell(index);
-      }
+    for (const auto& cell : glyphs) {
       out += "    {";
-      for (int r = 0; r < 16; ++r) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X%s", cell[r], r < 15 ? ", " : "");
-        out += hex;
-      }
+      for (int r = 0; r < 16; ++r) out += Hex(cell[r], 2) + (r < 15 ? ", " : "");
       out += "},\n";
     }
     out += "};\n\n}  // namespace tarnex\n";
