@@ -388,10 +388,12 @@ std::vector<uint8_t> PresentedBits(const Screen& s, const GraphicsLayout& layout
     for (int y = 0; y < layout.height; ++y)
       for (int x = 0; x < layout.width; ++x) bits[static_cast<size_t>(y) * layout.width + x] = p.at(x, y) == 1;
   } else {
-    KittyMessage m = SplitKitty(out);
-    std::string rgb = Inflate(FromBase64(m.payload), bits.size() * 3);
+    DecodedPng png = DecodePng(FromBase64(SplitKitty(out).payload));
+    EXPECT_EQ(png.width, layout.width);
+    EXPECT_EQ(png.height, layout.height);
+    if (png.rgb.size() < bits.size() * 3) return bits;
     for (size_t k = 0; k < bits.size(); ++k)
-      bits[k] = static_cast<uint8_t>(rgb[k * 3]) == kPalette[1][0];
+      bits[k] = static_cast<uint8_t>(png.rgb[k * 3]) == kPalette[1][0];
   }
   return bits;
 }
@@ -516,15 +518,15 @@ TEST(ScaledText, AChangedDigitIsDrawnAgainWithItsNeighbours) {
   std::string out = presenter.Present(t.Frame(), {8 * 43, 26 * 16, 8, 16});
   // The patch covers all the new glyph may reach, beyond its own cell too.
   KittyMessage m = SplitKitty(out);
-  size_t at = m.keys.find("x=");
+  size_t at = m.keys.find(",x=");
   ASSERT_NE(at, std::string::npos) << m.keys;
   const ScaledFont& font = NearestFont(layout.width, layout.height);
   PixelRect cell = ScaledCell(27, 44, layout.width, layout.height);
   GlyphOrigin glyph = PlaceGlyph(cell, font);
-  int x = std::stoi(m.keys.substr(at + 2));
+  int x = std::stoi(m.keys.substr(at + 3));
   int y = std::stoi(m.keys.substr(m.keys.find(",y=") + 3));
-  int w = std::stoi(m.keys.substr(m.keys.find(",s=") + 3));
-  int h = std::stoi(m.keys.substr(m.keys.find(",v=") + 3));
+  DecodedPng patch = DecodePng(FromBase64(m.payload));
+  int w = patch.width, h = patch.height;
   EXPECT_LT(x, std::min(cell.x, glyph.x));
   EXPECT_LT(y, std::min(cell.y, glyph.y));
   EXPECT_GT(x + w, std::max(cell.x + cell.width, glyph.x + font.width));
