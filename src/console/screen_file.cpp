@@ -21,12 +21,19 @@ bool Taken(const std::string& name) {
 // Gives `from` the name `to` unless `to` exists in any form. 0, or the errno of the
 // failure (EEXIST: that name is taken).
 int RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the no-replace rename: a hard link also refuses an existing name.
   if (link(from, to) != 0) return errno;
   unlink(from);
   return 0;
+#else
+  // A system without it (the browser's file system): the program is its only writer, and
+  // that file system has no hard links either.
+  if (Taken(to)) return EEXIST;
+  return rename(from, to) == 0 ? 0 : errno;
+#endif
 }
 
 }  // namespace
