@@ -14,7 +14,7 @@
 #include "backends/window/window_keys.h"
 #include "backends/window/window_picture.h"
 #include "backends/window/window_sound.h"
-#include "backends/shared/text_render.h"
+#include "backends/shared/text_picture.h"
 
 namespace tarnex {
 namespace {
@@ -84,9 +84,6 @@ class WindowBackend final : public Backend {
   [[noreturn]] void EndLikeHangUp();
   // Handles one event; a key it means goes to pending_.
   void Handle(const SDL_Event& event);
-  BlinkPhase PhaseAt(int64_t now_ms) const;
-  // When the blinks next change what the screen shows; -1 when nothing blinks.
-  int64_t NextBlinkMs(int64_t now_ms) const;
   void DrawCells(bool all);
   PixelRect Blit(SDL_Surface* surface, PixelRect region);
   // Regions of the picture to the window surface and on to the screen.
@@ -104,10 +101,7 @@ class WindowBackend final : public Backend {
       std::vector<uint32_t>(size_t{GraphicsFrame::kWidth} * GraphicsFrame::kHeight, 0);
   bool graphics_ = false;
   TextScreen wanted_;
-  TextScreen shown_;
-  bool shown_valid_ = false;
-  BlinkPhase shown_phase_;
-  bool any_blinks_ = false;
+  TextPicture text_;
 };
 
 bool WindowBackend::Open(std::string* error) {
@@ -177,17 +171,6 @@ void WindowBackend::EndLikeHangUp() {
   _exit(kHangUpStatus);
 }
 
-BlinkPhase WindowBackend::PhaseAt(int64_t now_ms) const {
-  return BlinkPhase{(now_ms / kTextBlinkMs) % 2 == 0, (now_ms / kCursorBlinkMs) % 2 == 0};
-}
-
-int64_t WindowBackend::NextBlinkMs(int64_t now_ms) const {
-  if (graphics_ || !any_blinks_) return -1;
-  int64_t next = (now_ms / kTextBlinkMs + 1) * kTextBlinkMs;
-  if (wanted_.cursor.visible) next = std::min(next, (now_ms / kCursorBlinkMs + 1) * kCursorBlinkMs);
-  return next;
-}
-
 void WindowBackend::Present(const TextScreen& screen) {
   wanted_ = screen;
   if (!graphics_) DrawCells(false);
@@ -195,37 +178,8 @@ void WindowBackend::Present(const TextScreen& screen) {
 
 // Draws the cells that differ from what the window shows, in the blink phase of now.
 void WindowBackend::DrawCells(bool all) {
-  const BlinkPhase phase = PhaseAt(MonotonicNowMs());
-  const bool phase_changed = !(phase == shown_phase_);
-  const Cursor& was = shown_.cursor;
-  const Cursor& now = wanted_.cursor;
-  const bool cursor_changed = !shown_valid_ || was.visible != now.visible || was.row != now.row ||
-                              was.column != now.column ||
-                              was.first_scan_line != now.first_scan_line ||
-                              was.last_scan_line != now.last_scan_line;
-  any_blinks_ = false;
-  std::vector<PixelRect> changed;  // one band of cells a row: a clock and a field stay apart
-  for (int r = 1; r <= kRows; ++r) {
-    int left = kColumns + 1, right = 0;
-    for (int c = 1; c <= kColumns; ++c) {
-      bool blinks = CellBlinks(wanted_, r, c);
-      any_blinks_ = any_blinks_ || blinks;
-      bool redraw = all || !shown_valid_ || !(wanted_.at(r, c) == shown_.at(r, c)) ||
-                    (blinks && phase_changed) ||
-                    (cursor_changed && ((r == was.row && c == std::clamp(was.column, 1, kColumns)) ||
-                                        (r == now.row && c == std::clamp(now.column, 1, kColumns))));
-      if (!redraw) continue;
-      RenderCell(wanted_, r, c, phase, picture_.data(), GraphicsFrame::kWidth);
-      left = std::min(left, c), right = std::max(right, c);
-    }
-    if (right > 0)
-      changed.push_back({(left - 1) * kGlyphWidth, (r - 1) * kGlyphHeight,
-                         (right - left + 1) * kGlyphWidth, kGlyphHeight});
-  }
-  shown_ = wanted_;
-  shown_valid_ = true;
-  shown_phase_ = phase;
-  Show(changed);
+  Show(text_.Draw(wanted_, TextPicture::PhaseAt(MonotonicNowMs()), picture_.data(),
+                  GraphicsFrame::kWidth, all));
 }
 
 // Scales a region of the picture into the window surface; the window rectangle written.
@@ -267,7 +221,7 @@ void WindowBackend::SetGraphicsMode(bool graphics) {
   if (graphics == graphics_) return;
   graphics_ = graphics;
   std::fill(picture_.begin(), picture_.end(), 0);
-  shown_valid_ = false;
+  text_.Forget();
   if (!graphics_) DrawCells(true);
   ShowAll();
 }
@@ -325,10 +279,10 @@ std::optional<KeyEvent> WindowBackend::ReadKey(int timeout_ms) {
       return key;
     }
     int64_t now = MonotonicNowMs();
-    if (!graphics_ && !(PhaseAt(now) == shown_phase_) && any_blinks_) DrawCells(false);
+    if (!graphics_ && text_.Stale(TextPicture::PhaseAt(now))) DrawCells(false);
     if (now >= deadline) return std::nullopt;
     int64_t until = deadline;
-    int64_t blink = NextBlinkMs(now);
+    int64_t blink = graphics_ ? -1 : text_.NextBlinkMs(now);
     if (blink >= 0) until = std::min(until, blink);
     int64_t sound = sound_.Idle(now);
     if (sound >= 0) until = std::min(until, sound);
