@@ -113,6 +113,10 @@ class Backend {
   // display afterwards (the next Present repaints every cell). Blocks until it ends.
   virtual ProgramResult RunProgram(const ProgramRequest& request) = 0;
 
+  // Where no other program can run (RunProgram always fails), why, as a phrase that ends a
+  // sentence ("in the browser"); empty where programs run.
+  virtual std::string ProgramsUnavailable() { return ""; }
+
   // Whether a printer can take a job now: 0, or 24 (no answer in time) / 25 (fault, none).
   virtual int PrinterStatus() = 0;
 

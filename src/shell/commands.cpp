@@ -1,5 +1,7 @@
 #include "shell/commands.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,7 +79,43 @@ bool AllDigits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The plain files of the current directory, a line each, where no `ls` can list them.
+std::vector<std::string> StoredFileLines() {
+  std::vector<std::pair<std::string, uintmax_t>> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored)) continue;
+    std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // a file still being written
+    files.emplace_back(name, entry.file_size(ignored));
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> lines;
+  for (const auto& [name, size] : files) {
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%12ju", size);
+    std::string line = Cp437(name);
+    line.resize(std::max<size_t>(line.size() + 1, 16), ' ');
+    lines.push_back(line + bytes);
+  }
+  lines.push_back("");
+  lines.push_back(std::to_string(files.size()) + (files.size() == 1 ? " file" : " files"));
+  return lines;
+}
+
 }  // namespace
+
+bool SaysProgramsUnavailable(Console& console, const std::string& what, int row) {
+  const std::string why = console.backend().ProgramsUnavailable();
+  if (why.empty()) return false;
+  console.SetCursor(row, 1);
+  console.WriteLine(Cp437(what + " is not available " + why + "."));
+  console.WriteLine();
+  console.WriteText("Press any key to return to TARNEX...");
+  WaitOneKey(console);
+  return true;
+}
 
 // ---- Screen blanking and the closing screen -------------------------------------------------
 
@@ -118,6 +156,7 @@ void ShowSystemVersion(Console& console) {
   PlainScreen(console);
   console.SetCursor(10, 1);
   console.WriteLine("You Current Operating System Is:");
+  if (SaysProgramsUnavailable(console, "The system's version", 11)) return;
   ProgramRequest request;
   request.argv = {"uname", "-srm"};
   request.capture_output = true;
@@ -137,6 +176,7 @@ void SetSystemTime(Console& console) {
   PlainScreen(console);
   console.SetCursor(10, 1);
   console.WriteLine("Current time is " + console.CurrentTime());
+  if (SaysProgramsUnavailable(console, "Setting the time", 11)) return;
   std::string time = AskValue(console, "Enter new time (HH:MM or HH:MM:SS): ", 8,
                               "0123456789:", NormalTime, "Invalid time");
   if (!time.empty()) RunDate(console, time);
@@ -148,6 +188,7 @@ void SetSystemDate(Console& console) {
   std::string d = console.CurrentDate();  // MM-DD-YYYY
   console.WriteLine("Current date is " + d.substr(6, 4) + "-" + d.substr(0, 2) + "-" +
                     d.substr(3, 2));
+  if (SaysProgramsUnavailable(console, "Setting the date", 11)) return;
   std::string date = AskValue(console, "Enter new date (YYYY-MM-DD): ", 10, "0123456789-",
                               NormalDate, "Invalid date");
   // A date alone would set the clock to midnight: the time of day goes with it.
@@ -161,6 +202,10 @@ void ShowDirectory(Console& console) {
   (void)std::filesystem::current_path(gone);  // fails once the directory has been removed
   if (gone) {
     lines.push_back("The current directory no longer exists: it has been removed.");
+  } else if (!console.backend().ProgramsUnavailable().empty()) {
+    lines = ScreenLines(" Directory of " + console.CurrentDirectory());
+    lines.push_back("");
+    for (std::string& line : StoredFileLines()) lines.push_back(std::move(line));
   } else {
     ProgramRequest request;
     request.argv = {"ls", "-l"};

@@ -27,6 +27,10 @@ void SetSystemDate(Console& console);
 // A long listing of the current directory, a screen at a time.
 void ShowDirectory(Console& console);
 
+// Where the platform runs no other programs: a plain screen with "`what` is not available
+// ..." and the key wait, and true; false (nothing shown) where programs run.
+bool SaysProgramsUnavailable(Console& console, const std::string& what, int row = 10);
+
 // ---- Pieces, exposed for their tests ------------------------------------------------------
 
 // The PRETTY_NAME value of an os-release text, unquoted; empty when there is none.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "shell/commands.h"
 #include "shell/text_pages.h"
 
 namespace tarnex {
@@ -96,6 +97,7 @@ void ShellToSystem(Console& console) {
   console.SetTextWindow(1, 25);
   console.SetColours(7, 0);
   console.ClearScreen();
+  if (SaysProgramsUnavailable(console, "Shell To Dos")) return;
   console.SetCursor(1, 1);
   console.WriteText(kNotice);
 
