@@ -1,14 +1,17 @@
 # Two commands do all the set-up: `make run` and `make test` (see README.md).
 BUILD      ?= build
 SAN_BUILD  ?= build-asan
+WEB_BUILD  ?= build-web
+PORT       ?= 8022
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 # Where `make run` starts the program: the caller's directory (also under make -C).
 RUN_DIR    ?= $(or $(PWD),$(CURDIR))
 CMAKE_ARGS ?=
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term dpkg-dev file lintian
+DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term dpkg-dev file lintian \
+  emscripten chromium chromium-driver python3-selenium
 
-.PHONY: all configure build run test deps install deb clean bench docs
+.PHONY: all configure build run test deps install deb clean bench bench-web docs web serve
 
 all: build
 
@@ -52,7 +55,21 @@ build: $(BUILD)/.configured
 run: build
 	cd "$(RUN_DIR)" && "$(abspath $(BUILD))/tarnex"
 
-test: build $(SAN_BUILD)/.configured
+# The static web page in $(WEB_BUILD)/ (Debian's emscripten; its node needs Debian's modules);
+# the font and help compilers of $(BUILD) make its data.
+EMENV := NODE_PATH=/usr/share/nodejs
+$(WEB_BUILD)/cmake/.configured: | deps
+	@rm -f $@; $(EMENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DTARNEX_HOST_BUILD=$(abspath $(BUILD)) -DTARNEX_WEB_SITE=$(abspath $(WEB_BUILD)) && touch $@
+
+web: build $(WEB_BUILD)/cmake/.configured
+	$(EMENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+serve: web
+	@echo "TARNEX in the browser: http://127.0.0.1:$(PORT)/ (Ctrl+C ends the server)"
+	@/usr/bin/python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_BUILD) >/dev/null
+
+test: build web $(SAN_BUILD)/.configured
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
@@ -66,6 +83,10 @@ docs: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
+# The web page in headless Chromium: load, key to canvas, idle CPU, transfer size.
+bench-web: web
+	/usr/bin/python3 bench/web_bench.py $(WEB_BUILD)
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -75,4 +96,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

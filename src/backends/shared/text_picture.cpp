@@ -49,4 +49,15 @@ std::vector<PixelRect> TextPicture::Draw(const TextScreen& screen, BlinkPhase ph
   return changed;
 }
 
+void PaintFrame(const GraphicsFrame& frame, PixelRect changed, uint32_t* picture) {
+  const uint32_t colour[2] = {
+      uint32_t{frame.palette[0][0]} << 16 | uint32_t{frame.palette[0][1]} << 8 | frame.palette[0][2],
+      uint32_t{frame.palette[1][0]} << 16 | uint32_t{frame.palette[1][1]} << 8 | frame.palette[1][2]};
+  for (int y = changed.y; y < changed.y + changed.height; ++y)
+    for (int x = changed.x; x < changed.x + changed.width; ++x) {
+      size_t k = static_cast<size_t>(y) * GraphicsFrame::kWidth + static_cast<size_t>(x);
+      picture[k] = colour[frame.pixels[k] & 1];
+    }
+}
+
 }  // namespace tarnex

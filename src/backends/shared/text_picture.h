@@ -1,5 +1,5 @@
-// The text screen kept as a picture for the back ends that draw pixels (window, web): only
-// the cells that changed, blink or held the cursor are drawn again.
+// The screens as pictures for the back ends that draw pixels (window, web): the text screen
+// drawn again only where cells changed, blink or held the cursor; the graphics screen copied.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,5 +33,9 @@ class TextPicture {
   BlinkPhase drawn_phase_;
   bool any_blinks_ = false;
 };
+
+// Copies `changed` of the graphics frame into `picture` (0xRRGGBB, the frame's width a row)
+// in the frame's palette.
+void PaintFrame(const GraphicsFrame& frame, PixelRect changed, uint32_t* picture);
 
 }  // namespace tarnex

@@ -228,14 +228,7 @@ void WindowBackend::SetGraphicsMode(bool graphics) {
 
 void WindowBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect changed) {
   if (!graphics_ || frame.pixels == nullptr || changed.empty()) return;
-  const uint32_t colour[2] = {
-      uint32_t{frame.palette[0][0]} << 16 | uint32_t{frame.palette[0][1]} << 8 | frame.palette[0][2],
-      uint32_t{frame.palette[1][0]} << 16 | uint32_t{frame.palette[1][1]} << 8 | frame.palette[1][2]};
-  for (int y = changed.y; y < changed.y + changed.height; ++y)
-    for (int x = changed.x; x < changed.x + changed.width; ++x) {
-      size_t k = static_cast<size_t>(y) * GraphicsFrame::kWidth + static_cast<size_t>(x);
-      picture_[k] = colour[frame.pixels[k] & 1];
-    }
+  PaintFrame(frame, changed, picture_.data());
   Show({changed});
 }
 

@@ -1,0 +1,22 @@
+// tarnex.js: the program in a browser page, its working directory kept in the browser.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "backends/web/web.h"
+#include "console/console.h"
+#include "session/session.h"
+#include "shell/main_loop.h"
+
+EM_JS(void, tarnex_web_ended, (), { Module.tarnexEnded(); });
+
+int main() {
+  chdir(tarnex::kWebFilesDirectory);
+  auto backend = tarnex::OpenWebBackend();
+  auto console = std::make_unique<tarnex::Console>(*backend);
+  auto session = std::make_unique<tarnex::Session>();
+  tarnex::RunMainLoop(*session, *console);
+  tarnex_web_ended();
+  return 0;
+}

@@ -1,0 +1,45 @@
+# The program as a static web page: build-web/ holds index.html, tarnex.js, tarnex.wasm and
+# the help files. Emscripten has no libpng, zlib, curses or SDL here: the page does their
+# work. The font and the help files come from the tools of the host build (TARNEX_HOST_BUILD).
+set(TARNEX_HOST_BUILD "${PROJECT_SOURCE_DIR}/build" CACHE PATH
+    "The host build whose tarnex-fontc and help files the page uses")
+set(TARNEX_WEB_SITE "${PROJECT_BINARY_DIR}/site" CACHE PATH
+    "Where the page's files go (only they: a static host serves the directory as it is)")
+set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/backends/web)
+
+list(FILTER CORE_SOURCES EXCLUDE REGEX "src/console/png_codec_libpng\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "src/backends/shared/kitty_encoder\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "src/backends/terminal/")
+# No other programs run in a browser.
+list(FILTER CORE_SOURCES EXCLUDE REGEX "src/backends/shared/(child_process|exit_cleanup)\\.cpp$")
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
+
+set(TARNEX_FONT_SOURCE ${PROJECT_BINARY_DIR}/generated/font_8x16.cpp)
+add_custom_command(OUTPUT ${TARNEX_FONT_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
+  COMMAND ${TARNEX_HOST_BUILD}/tarnex-fontc ${TARNEX_FONT} ${TARNEX_FONT_SOURCE}
+  DEPENDS ${TARNEX_HOST_BUILD}/tarnex-fontc ${TARNEX_FONT}
+  COMMENT "Converting the 8x16 font")
+
+add_compile_options(-O2)
+# A library, so that only what the program uses is linked (the system clock's data
+# directories beside the program are not).
+add_library(tarnex_web_core STATIC ${CORE_SOURCES} ${TARNEX_FONT_SOURCE})
+target_include_directories(tarnex_web_core PUBLIC src)
+add_executable(tarnex ${WEB_SOURCES} src/app/web_main.cpp)
+target_link_libraries(tarnex PRIVATE tarnex_web_core)
+set_target_properties(tarnex PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_DIR}/web_pre.js
+                      RUNTIME_OUTPUT_DIRECTORY ${TARNEX_WEB_SITE})
+target_link_options(tarnex PRIVATE -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+  --pre-js ${WEB_DIR}/web_pre.js)
+
+set(WEB_FILES "")
+foreach(file ${WEB_DIR}/index.html ${TARNEX_HOST_BUILD}/THELP32.qkh ${TARNEX_HOST_BUILD}/Tinfo.qkh)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${TARNEX_WEB_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${TARNEX_WEB_SITE}/${name}
+    DEPENDS ${file})
+  list(APPEND WEB_FILES ${TARNEX_WEB_SITE}/${name})
+endforeach()
+add_custom_target(web_files ALL DEPENDS ${WEB_FILES})

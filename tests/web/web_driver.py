@@ -1,0 +1,209 @@
+"""The web page of TARNEX in headless Chromium: a local server for build-web/, the browser,
+keys typed in the key notation of tarnex-script, and the canvas read back. Used by the
+browser tests and the browser benchmark."""
+import base64
+import functools
+import http.server
+import os
+import re
+import shutil
+import tempfile
+import threading
+import time
+
+SKIP = 77
+CHROMIUM = '/usr/bin/chromium'
+CHROMEDRIVER = '/usr/bin/chromedriver'
+
+
+def missing_tools(web_dir):
+    """Why the browser cannot run here, or None."""
+    for tool in (CHROMIUM, CHROMEDRIVER):
+        if not os.access(tool, os.X_OK):
+            return tool + ' is not installed (Debian: chromium chromium-driver)'
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        return 'selenium is not installed (Debian: python3-selenium)'
+    if not os.path.exists(os.path.join(web_dir, 'tarnex.js')):
+        return 'no web build in ' + web_dir + ' (make web)'
+    return None
+
+
+class Server:
+    """Serves a directory on 127.0.0.1 at a free port; counts the bytes sent."""
+
+    def __init__(self, directory):
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                                  **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=directory, **kwargs)
+
+            def log_message(self, *args):
+                pass
+
+            def copyfile(self, source, outputfile):
+                data = source.read()
+                server.bytes_sent += len(data)
+                outputfile.write(data)
+
+        self.bytes_sent = 0
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+# Key names of the notation to WebDriver keys, with the modifier held.
+def _selenium_keys():
+    from selenium.webdriver.common.keys import Keys
+    named = {
+        'Enter': Keys.ENTER, 'Esc': Keys.ESCAPE, 'Backspace': Keys.BACKSPACE, 'Tab': Keys.TAB,
+        'Space': ' ', 'Up': Keys.ARROW_UP, 'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT,
+        'Right': Keys.ARROW_RIGHT, 'Home': Keys.HOME, 'End': Keys.END, 'PgUp': Keys.PAGE_UP,
+        'PgDn': Keys.PAGE_DOWN, 'Ins': Keys.INSERT, 'Del': Keys.DELETE,
+    }
+    for n in range(1, 13):
+        named['F%d' % n] = getattr(Keys, 'F%d' % n)
+    modifiers = {'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT, 'Shift': Keys.SHIFT}
+    return named, modifiers
+
+
+class Page:
+    """One browser with a fresh profile (empty storage) on the page."""
+
+    def __init__(self, url, width=1400, height=1100):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.options import Options
+        from selenium.webdriver.chrome.service import Service
+        self.url = url
+        self.profile = tempfile.mkdtemp(prefix='tarnex-chromium-')
+        self.downloads = os.path.join(self.profile, 'downloads')
+        os.makedirs(self.downloads)
+        options = Options()
+        options.binary_location = CHROMIUM
+        for argument in ('--headless=new', '--no-sandbox', '--disable-gpu',
+                         '--disable-dev-shm-usage', '--user-data-dir=' + self.profile,
+                         '--window-size=%d,%d' % (width, height)):
+            options.add_argument(argument)
+        options.add_experimental_option('prefs', {
+            'download.default_directory': self.downloads, 'download.prompt_for_download': False})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.driver.set_script_timeout(30)
+        self.driver.execute_cdp_cmd('Page.setDownloadBehavior',
+                                    {'behavior': 'allow', 'downloadPath': self.downloads})
+        self.named, self.modifiers = _selenium_keys()
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def before_load(self, script):
+        """JavaScript run in every page before its own scripts (to observe it)."""
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def until(self, script, seconds=10, what='the page'):
+        end = time.time() + seconds
+        while time.time() < end:
+            value = self.js(script)
+            if value:
+                return value
+            time.sleep(0.02)
+        raise AssertionError('timed out waiting for ' + what + ': ' + script)
+
+    def load(self):
+        self.driver.get(self.url)
+        self.wait_idle(what='the main menu')
+
+    def reload(self):
+        self.driver.refresh()
+        self.wait_idle(what='the main menu after a reload')
+
+    def wait_idle(self, seconds=10, what='the program to wait for a key'):
+        self.until('return !!(window.Module && Module.tarnexIdle && Module.tarnexIdle())',
+                   seconds, what)
+
+    def press(self, key):
+        """One key of the notation ("a", "{Enter}", "{Ctrl+Backspace}", "{Alt+F1}")."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        chain = ActionChains(self.driver)
+        if key.startswith('{') and key != '{{':
+            parts = key[1:-1].split('+')
+            held = [self.modifiers[p] for p in parts[:-1]]
+            last = parts[-1]
+            name = self.named.get(last, last.lower() if len(last) == 1 else None)
+            if name is None:
+                raise ValueError('unknown key ' + key)
+            for m in held:
+                chain.key_down(m)
+            chain.send_keys(name)
+            for m in reversed(held):
+                chain.key_up(m)
+        else:
+            chain.send_keys('{' if key == '{{' else key)
+        chain.perform()
+
+    def keys(self, text):
+        """Keys typed one at a time, each when the program waits, as tarnex-script's `keys`."""
+        for key in re.findall(r'\{\{|\{[^}]+\}|.', text):
+            self.press(key)
+            self.wait_idle(what='the program to take ' + key)
+
+    def canvas_size(self):
+        return self.js("const c = document.getElementById('screen'); return [c.width, c.height];")
+
+    def differing_pixels(self, png_path, part=None):
+        """How many pixels of the canvas differ from the PNG (in part = (x, y, w, h));
+        -1 when the sizes differ."""
+        with open(png_path, 'rb') as f:
+            data = base64.b64encode(f.read()).decode()
+        return self.driver.execute_async_script('''
+            const [data, part, done] = arguments;
+            const image = new Image();
+            image.src = 'data:image/png;base64,' + data;
+            image.decode().then(function () {
+              const canvas = document.getElementById('screen');
+              if (canvas.width !== image.width || canvas.height !== image.height) return done(-1);
+              const scratch = document.createElement('canvas');
+              scratch.width = image.width;
+              scratch.height = image.height;
+              const context = scratch.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const [x, y, w, h] = part || [0, 0, image.width, image.height];
+              const want = context.getImageData(x, y, w, h).data;
+              const got = canvas.getContext('2d').getImageData(x, y, w, h).data;
+              let differ = 0;
+              for (let i = 0; i < want.length; i += 4)
+                if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2])
+                  ++differ;
+              done(differ);
+            });''', data, part)
+
+    def shows(self, png_path, part=None, seconds=3):
+        """Waits until the canvas shows the PNG exactly (a blinking cursor is caught in its
+        on phase, as the headless picture has it). Returns the fewest pixels that differed."""
+        fewest = None
+        end = time.time() + seconds
+        while time.time() < end:
+            differ = self.differing_pixels(png_path, part)
+            if differ == 0:
+                return 0
+            if differ >= 0:
+                fewest = differ if fewest is None else min(fewest, differ)
+            time.sleep(0.03)
+        return fewest if fewest is not None else -1
+
+    def save_canvas(self, path):
+        data = self.js("return document.getElementById('screen').toDataURL('image/png');")
+        with open(path, 'wb') as f:
+            f.write(base64.b64decode(data.split(',', 1)[1]))
