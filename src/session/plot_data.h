@@ -2,8 +2,8 @@
 // swept variable. It lives in the Session so a plot can be drawn again or saved.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace tarnex::graph {
@@ -13,13 +13,11 @@ constexpr int kLastPoint = kPoints - 1;
 constexpr int kMaxCurves = 4;
 
 // An undefined value (bit pattern 7F7FFFF8): never drawn, never counted towards bounds.
-// Copied bytewise: the standard library of the web build has no std::bit_cast.
-inline const float kUndefined = [] {
-  const uint32_t bits = 0x7F7FFFF8;
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}();
+#if defined(__cpp_lib_bit_cast)
+inline constexpr float kUndefined = std::bit_cast<float>(uint32_t{0x7F7FFFF8});
+#else  // the web build's standard library lacks std::bit_cast; its compiler has the builtin
+inline constexpr float kUndefined = __builtin_bit_cast(float, uint32_t{0x7F7FFFF8});
+#endif
 inline bool IsUndefined(float v) { return v == kUndefined; }
 
 // The graphs' degree in radians, a little more than pi / 180.
