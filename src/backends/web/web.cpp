@@ -16,7 +16,8 @@ EM_JS(void, tarnex_web_set_height, (int height), { Module.tarnexSetHeight(height
 EM_JS(int, tarnex_web_take_key, (char* buffer, int size), {
   return Module.tarnexTakeKey(buffer, size);
 });
-EM_ASYNC_JS(void, tarnex_web_wait, (int ms), { await Module.tarnexWait(ms); });
+// A wait for a key (for_key) ends early when one comes; a sleep does not.
+EM_ASYNC_JS(void, tarnex_web_wait, (int ms, bool for_key), { await Module.tarnexWait(ms, for_key); });
 EM_JS(void, tarnex_web_tone, (int freq_hz, int duration_ms), {
   Module.tarnexTone(freq_hz, duration_ms);
 });
@@ -45,7 +46,7 @@ class WebBackend final : public Backend {
   LocalTime Now() override { return LocalNow(); }
   int64_t MonotonicMs() override { return MonotonicNowMs(); }
   void Sleep(int duration_ms) override {
-    tarnex_web_wait(std::max(duration_ms, 0));
+    tarnex_web_wait(std::max(duration_ms, 0), false);
     last_yield_ms_ = MonotonicNowMs();
   }
   ProgramResult RunProgram(const ProgramRequest& request) override { return {}; }
@@ -99,7 +100,7 @@ std::optional<KeyEvent> WebBackend::ReadKey(int timeout_ms) {
     if (now >= deadline) {
       // Keys reach the page only while the program waits: a long run of polls waits a little.
       if (now - last_yield_ms_ >= kPollYieldMs) {
-        tarnex_web_wait(0);
+        tarnex_web_wait(0, true);
         last_yield_ms_ = MonotonicNowMs();
         if (auto key = TakeKey()) return key;
       }
@@ -108,7 +109,7 @@ std::optional<KeyEvent> WebBackend::ReadKey(int timeout_ms) {
     int64_t until = deadline;
     int64_t blink = graphics_ ? -1 : text_.NextBlinkMs(now);
     if (blink >= 0) until = std::min(until, blink);
-    tarnex_web_wait(static_cast<int>(std::max<int64_t>(1, until - now)));
+    tarnex_web_wait(static_cast<int>(std::max<int64_t>(1, until - now)), true);
     last_yield_ms_ = MonotonicNowMs();
   }
 }

@@ -63,18 +63,22 @@
       }
     }
     context.putImageData(image, x, y);
+    // For the benchmark: how much was drawn, and when.
     Module.tarnexPaints = (Module.tarnexPaints || 0) + 1;
-    if (Module.tarnexFirstPaintMs === undefined) Module.tarnexFirstPaintMs = performance.now();
+    Module.tarnexLastPaintMs = performance.now();
   };
 
-  // Browsers let a page sound only after a gesture: the first key starts the audio.
+  // Browsers let a page sound only after a gesture: the audio is made ready (it takes a
+  // while) once the menu is up, and the first key lets it sound.
+  function makeAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (Context) audio = new Context();
+  }
+
   function startAudio() {
-    if (!audio) {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      audio = new Context();
-    }
-    if (audio.state === 'suspended') audio.resume();
+    makeAudio();
+    if (audio && audio.state === 'suspended') audio.resume();
   }
 
   Module.tarnexTone = function (freq, ms) {
@@ -100,6 +104,7 @@
     if (event.altKey && !altGr) bits |= 2;
     if (event.ctrlKey && !altGr) bits |= 4;
     keys.push([event.key, bits]);
+    Module.tarnexLastKeyMs = event.timeStamp;
     event.preventDefault();  // F1, F5, F12, Backspace and the rest are the program's
     startAudio();
     if (wake) wake();
@@ -112,8 +117,9 @@
     return bits;
   };
 
-  // Resolves after `ms`, or at once when a key comes.
-  Module.tarnexWait = function (ms) {
+  // Resolves after `ms`; a wait for a key also at once when one comes. The program's sleeps
+  // (the length of a tone, a pause) take their whole time.
+  Module.tarnexWait = function (ms, forKey) {
     return new Promise(function (resolve) {
       let timer = null;
       const done = function () {
@@ -122,9 +128,13 @@
         waiting = false;
         resolve();
       };
-      wake = done;
-      waiting = ms > 0;
-      timer = setTimeout(done, keys.length ? 0 : ms);
+      if (forKey) wake = done;
+      waiting = forKey && ms > 0;
+      if (waiting && Module.tarnexFirstWaitMs === undefined) {
+        Module.tarnexFirstWaitMs = performance.now();
+        setTimeout(makeAudio, 0);
+      }
+      timer = setTimeout(done, forKey && keys.length ? 0 : ms);
     });
   };
 
