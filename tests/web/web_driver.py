@@ -2,12 +2,12 @@
 keys typed in the key notation of tarnex-script, and the canvas read back. Used by the
 browser tests and the browser benchmark."""
 import base64
-import functools
 import http.server
 import os
 import re
 import shutil
 import tempfile
+import sys
 import threading
 import time
 
@@ -130,8 +130,13 @@ class Page:
         self.wait_idle(what='the main menu after a reload')
 
     def wait_idle(self, seconds=10, what='the program to wait for a key'):
-        self.until('return !!(window.Module && Module.tarnexIdle && Module.tarnexIdle())',
-                   seconds, what)
+        """Until the program waits for a key. Asked twice, a little apart, as tarnex-script
+        gives a key only to a later wait: the first may be a quick look that empties the
+        keyboard buffer before a prompt."""
+        idle = 'return !!(window.Module && Module.tarnexIdle && Module.tarnexIdle())'
+        self.until(idle, seconds, what)
+        time.sleep(0.03)
+        self.until(idle, seconds, what)
 
     def press(self, key):
         """One key of the notation ("a", "{Enter}", "{Ctrl+Backspace}", "{Alt+F1}")."""
@@ -207,3 +212,37 @@ class Page:
         data = self.js("return document.getElementById('screen').toDataURL('image/png');")
         with open(path, 'wb') as f:
             f.write(base64.b64decode(data.split(',', 1)[1]))
+
+
+def run(name, body):
+    """A browser test from its command line (WEB_DIR TARNEX_SCRIPT HELP_DIR): body(page,
+    script_tool, help_dir, work, check) with a fresh browser on the page, a scratch directory
+    and check(ok, what). Returns the exit status: 77 where the tools are missing, 1 when a
+    check failed (the scratch directory is then kept)."""
+    web_dir, script_tool, help_dir = sys.argv[1:4]
+    why = missing_tools(web_dir)
+    if why:
+        print(why + ': skipped')
+        return SKIP
+    work = tempfile.mkdtemp(prefix=name + '-')
+    failures = []
+
+    def check(ok, what):
+        print(('ok: ' if ok else 'FAIL: ') + what)
+        if not ok:
+            failures.append(what)
+
+    server = Server(web_dir)
+    page = Page(server.url + 'index.html')
+    try:
+        body(page, script_tool, help_dir, work, check)
+    finally:
+        page.close()
+        server.close()
+    if failures:
+        keep = os.path.join(tempfile.gettempdir(), name + '-failed')
+        shutil.rmtree(keep, ignore_errors=True)
+        shutil.copytree(work, keep)
+        print('files and pictures kept in ' + keep)
+    shutil.rmtree(work, ignore_errors=True)
+    return 1 if failures else 0
