@@ -1,5 +1,6 @@
 // tarnex.js: the program in a browser page, its working directory kept in the browser.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 EM_JS(void, tarnex_web_ended, (), { Module.tarnexEnded(); });
 
 int main() {
+  // Emscripten starts with the mask 0777, so a file given "0666 less the umask" could not
+  // be written again; a browser's files are the user's alone in any case.
+  umask(022);
   chdir(tarnex::kWebFilesDirectory);
   auto backend = tarnex::OpenWebBackend();
   auto console = std::make_unique<tarnex::Console>(*backend);
