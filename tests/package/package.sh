@@ -2,14 +2,15 @@
 # The Debian packages as `make deb` builds them: both are built with CPack, lintian finds no
 # errors in them, and unpacked into a private root (not installed) the programs there run on
 # their own files: the version, the window program found beside tarnex, and the help of the
-# main menu read from the unpacked help files, in an empty directory.
+# main menu read from the unpacked help files, in an empty directory. The desktop entry and
+# the AppStream metadata pass their validators.
 #   package.sh BUILD_DIR SOURCE_DIR
 . "$2/tests/tmux/driver.sh"
 build=$(realpath "$1")
 
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null 2>&1 ||
-    { echo "$tool is not installed (Debian: cmake dpkg-dev lintian): skipped"; exit 77; }
+    { echo "$tool is not installed (Debian: cmake dpkg-dev lintian desktop-file-utils appstream): skipped"; exit 77; }
 done
 
 out=$TT_DIR/packages
@@ -45,6 +46,12 @@ for f in usr/share/tarnex/THELP32.qkh usr/share/tarnex/Tinfo.qkh usr/share/man/m
 done
 grep -qx 'Exec=tarnex --window' "$root/usr/share/applications/tarnex.desktop" ||
   fail "the desktop entry does not start tarnex --window"
+# The desktop entry and the AppStream metadata as the desktop's own tools read them.
+desktop-file-validate "$root/usr/share/applications/tarnex.desktop" ||
+  fail "the desktop entry does not validate"
+appstreamcli validate --no-net --explain \
+  "$root/usr/share/metainfo/io.github.tarnex.Tarnex.metainfo.xml" >"$TT_DIR/appstream.log" 2>&1 ||
+  { cat "$TT_DIR/appstream.log"; fail "the AppStream metadata does not validate"; }
 tarnex=$root/usr/bin/tarnex
 [ "$("$tarnex" --version)" = "tarnex $version" ] || fail "--version says '$("$tarnex" --version)'"
 # Without a display the unpacked window program itself answers (not "not installed").
