@@ -21,8 +21,8 @@ struct ChildRun {
 // Ctrl+C on the terminal reaches only the program while it runs.
 ChildRun RunChild(const ProgramRequest& request, int timeout_ms = -1);
 
-// Starts a program that shows itself elsewhere (a window of its own) and does not wait for
-// it. Its process id, or -1 when it could not be started.
+// Starts a program that shows itself elsewhere (a window of its own), in a process group of
+// its own, and does not wait for it. Its process id, or -1 when it could not be started.
 int StartChild(const ProgramRequest& request);
 // The exit status of a child started so (128 + signal when killed) once it has ended;
 // nothing while it runs.

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -45,7 +47,43 @@ void RemoveDirectory(const char* path) {
   rmdir(path);
 }
 
+constexpr int kGraceWaits = 200;  // 10 ms each: two seconds to end after a hang-up
+constexpr int kGroupWaits = 10;   // and what the child started, once it has ended
+
+void SignalGroupAndChild(pid_t pid, int sig) {
+  kill(-pid, sig);  // no such group when the child does not lead one: then only itself
+  kill(pid, sig);
+}
+
+bool HasGroup(pid_t pid) { return kill(-pid, 0) == 0; }
+
+// Whether the child has ended, without reaping it: its status stays for whoever waits.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+    return info.si_pid == pid;
+  return kill(pid, 0) != 0;  // not our child to wait for
+}
+
+void Tick() {
+  const timespec tick{0, 10 * 1000 * 1000};
+  nanosleep(&tick, nullptr);
+}
+
 }  // namespace
+
+void HangUpChild(pid_t pid) {
+  if (pid <= 0) return;
+  SignalGroupAndChild(pid, SIGHUP);
+  SignalGroupAndChild(pid, SIGCONT);  // a stopped process takes its hang-up only once continued
+  int k = 0;
+  while (k < kGraceWaits && !Ended(pid)) ++k, Tick();
+  // An ended leader stays in its group until it is reaped, so the rest of the group cannot
+  // be told apart: it gets a little more time, then whatever is left is killed.
+  if (k < kGraceWaits && !HasGroup(pid)) return;
+  for (int j = 0; k < kGraceWaits && j < kGroupWaits; ++j) Tick();
+  SignalGroupAndChild(pid, SIGKILL);
+}
 
 void SetRunningChild(pid_t pid) { g_child = static_cast<sig_atomic_t>(pid); }
 
@@ -59,8 +97,7 @@ void SetTemporaryDirectory(const std::string& path) {
 void CleanUpForExit() {
   if (pid_t child = g_child; child > 0) {
     g_child = 0;
-    kill(child, SIGHUP);
-    kill(child, SIGCONT);  // a stopped process takes its hang-up only once continued
+    HangUpChild(child);
   }
   if (g_have_directory) {
     g_have_directory = 0;

@@ -14,8 +14,13 @@ void SetRunningChild(pid_t pid);
 // Paths longer than the fixed storage are not kept.
 void SetTemporaryDirectory(const std::string& path);
 
-// Hangs up the running child (and continues it, should it be stopped) and removes the
-// temporary directory. Async-signal-safe; does nothing when neither is set.
+// Hangs up `pid` and its process group, should it lead one (a spooler and what it started, a
+// desktop terminal, a job-control shell), continues them should they be stopped, and kills
+// what is left of them after the grace time. Async-signal-safe.
+void HangUpChild(pid_t pid);
+
+// HangUpChild for the running child and removes the temporary directory. Async-signal-safe;
+// does nothing when neither is set.
 void CleanUpForExit();
 
 }  // namespace tarnex
