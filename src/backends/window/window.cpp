@@ -4,16 +4,19 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <vector>
 
 #include "backends/shared/child_process.h"
+#include "backends/shared/exit_cleanup.h"
 #include "backends/shared/system_clock.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/window_picture.h"
 #include "backends/window/window_sound.h"
+#include "backends/window/window_x11.h"
 #include "backends/shared/text_picture.h"
 
 namespace tarnex {
@@ -26,7 +29,6 @@ constexpr int kBellHz = 800;
 constexpr int kBellMs = 250;
 constexpr int kStartScale = 2;
 constexpr int kHangUpStatus = 128 + SIGHUP;
-constexpr int kHangUpWaits = 200;  // 10 ms each, before a terminal that stays is killed
 
 uint32_t MapToFormat(uint32_t rgb, const void* format) {
   return SDL_MapRGB(static_cast<const SDL_PixelFormat*>(format), static_cast<uint8_t>(rgb >> 16),
@@ -94,6 +96,8 @@ class WindowBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   bool sdl_open_ = false;
   bool closing_ = false;  // the window was closed while a terminal program ran
+  bool lost_ = false;     // destroyed from outside, or an X error about it
+  bool Lost() const { return lost_ || X11ErrorSeen(); }
   std::deque<KeyEvent> pending_;
   bool drop_text_ = false;
   WindowSound sound_;
@@ -107,6 +111,9 @@ class WindowBackend final : public Backend {
 bool WindowBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C and kill end the program as usual
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The picture is drawn in software anyway: an accelerated window surface only adds a GL
+  // driver of some 100 MB (and remakes the window).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(0) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -145,8 +152,15 @@ bool WindowBackend::Open(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, GraphicsFrame::kWidth, GraphicsFrame::kHeight);
+  // The window's surface is as large as the window: no larger than the display it is on,
+  // where the picture at its largest scale fits.
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0)
+    SDL_SetWindowMaximumSize(window_, std::max(bounds.w, GraphicsFrame::kWidth),
+                             std::max(bounds.h, GraphicsFrame::kHeight));
   SDL_StartTextInput();
   ShowAll();
+  WatchX11Window(window_);  // after the surface is made: an accelerated one remakes the window
   return true;
 }
 
@@ -165,6 +179,7 @@ void WindowBackend::Close() {
 
 // A closed window is a closed terminal: the program ends as a hang-up ends it there.
 void WindowBackend::EndLikeHangUp() {
+  if (Lost()) std::fputs(X11LossMessage(), stderr);
   Close();
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);
@@ -234,6 +249,9 @@ void WindowBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect change
 
 void WindowBackend::Handle(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_SYSWMEVENT:
+      lost_ = lost_ || IsX11WindowDestroyed(event);
+      break;
     case SDL_QUIT:
       EndLikeHangUp();
     case SDL_WINDOWEVENT:
@@ -266,6 +284,7 @@ std::optional<KeyEvent> WindowBackend::ReadKey(int timeout_ms) {
   for (;;) {
     SDL_Event event;
     while (pending_.empty() && SDL_PollEvent(&event)) Handle(event);
+    if (Lost()) EndLikeHangUp();
     if (!pending_.empty()) {
       KeyEvent key = pending_.front();
       pending_.pop_front();
@@ -294,25 +313,29 @@ ProgramResult WindowBackend::RunProgram(const ProgramRequest& request) {
   in_terminal.argv = TerminalCommand(request.argv);
   int pid = StartChild(in_terminal);
   if (pid < 0) return ProgramResult{-1, ""};
+  // Known to the clean-up, so that the lost display's handler hangs the terminal up too.
+  SetRunningChild(pid);
+  SetTemporaryDirectory(request.temporary_directory);
   for (;;) {
     if (auto status = ChildEnded(pid)) {
+      SetRunningChild(0);
+      SetTemporaryDirectory("");
       pending_.clear();
       return ProgramResult{*status, ""};
     }
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, kChildLookMs)) continue;
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-      // Closed meanwhile: the terminal is hung up too, and the program ends at its next look.
-      kill(pid, SIGHUP);
-      for (int k = 0; !ChildEnded(pid); ++k) {
-        if (k == kHangUpWaits) kill(pid, SIGKILL);
-        SleepMs(10);
-      }
+    bool got = SDL_WaitEventTimeout(&event, kChildLookMs);
+    if (got && event.type == SDL_SYSWMEVENT) Handle(event);
+    if (Lost() || (got && (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
+                                                      event.window.event == SDL_WINDOWEVENT_CLOSE)))) {
+      // Closed meanwhile: the terminal is hung up too (its process group, then killed should
+      // it stay), its directory removed, and the program ends at its next look.
+      CleanUpForExit();
+      ChildEnded(pid);
       closing_ = true;
       return ProgramResult{kHangUpStatus, ""};
     }
-    if (event.type == SDL_WINDOWEVENT) Handle(event);  // repaint; keys belong to the terminal
+    if (got && event.type == SDL_WINDOWEVENT) Handle(event);  // repaint; keys belong to the terminal
   }
 }
 
