@@ -163,8 +163,9 @@ class Console {
 
   // Milliseconds a poll waits when nothing is pending.
   static constexpr int kPollWaitMs = 25;
-  // How long a prompt that only waits for a key sleeps between looks.
-  static constexpr int kPromptWaitMs = 1000;
+  // How long a prompt that only waits for a key sleeps between looks: nothing on its screen
+  // changes without a key (no clock, no blanker), so it sleeps until one comes.
+  static constexpr int kPromptWaitMs = 60 * 60 * 1000;
 
  private:
   void PutChar(uint8_t ch);
