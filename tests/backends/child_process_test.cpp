@@ -137,6 +137,54 @@ TEST(ChildProcessTest, TimeLimitKillsTheWholeProcessGroup) {
   EXPECT_FALSE(alive());
 }
 
+bool Alive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string id, name, state;
+  return stat >> id >> name >> state && state != "Z";
+}
+
+// The program killed while printing: what the spooler started is hung up with it, and what
+// ignores the hang-up is killed after the grace time. Before, only the spooler itself got
+// the hang-up, and its children ran on.
+TEST(ChildProcessTest, AHangUpWhilePrintingReachesWhatTheSpoolerStarted) {
+  struct Case {
+    const char* what;
+    const char* spooler;  // writes the pid of its child to $1
+  };
+  for (const Case& c : {Case{"hung up", "sleep 30 & echo $! >\"$1\"; wait"},
+                        Case{"ignores the hang-up", "trap '' HUP; sleep 30 & echo $! >\"$1\"; wait"}}) {
+    SCOPED_TRACE(c.what);
+    char dir[] = "/tmp/tarnex-spooler-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string pid_file = std::string(dir) + "/child";
+    pid_t program = fork();
+    if (program == 0) {
+      // What the terminal back end's handler of a deadly signal does first.
+      signal(SIGTERM, [](int) {
+        CleanUpForExit();
+        _exit(128 + SIGTERM);
+      });
+      SpoolText("report\n", {"sh", "-c", c.spooler, "sh", pid_file}, 60000);
+      _exit(0);
+    }
+    int child = 0;
+    for (int i = 0; i < 500 && child == 0; ++i, usleep(10000)) {
+      std::ifstream in(pid_file);
+      in >> child;
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(Alive(child));
+    kill(program, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    for (int i = 0; i < 500 && Alive(child); ++i) usleep(10000);
+    EXPECT_FALSE(Alive(child));
+    if (Alive(child)) kill(child, SIGKILL);
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(ChildProcessTest, ParentSurvivesAChildThatStopsReading) {
   // A child that exits without reading makes the parent's writes fail with a broken pipe.
   ProgramRequest r = Shell("exit 0");

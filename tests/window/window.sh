@@ -2,7 +2,8 @@
 # PC keys (Ctrl+Enter and Alt+F1 in the expression editor among them), each screen shown is
 # the picture of the same keys on the headless back end, scaled 2x and centred, a plot's
 # graphics screen too; F12 saves the screen and beeps a real square wave; Shell To Dos opens the desktop's terminal and waits
-# for it; closing the window ends the program as a hang-up does and leaves nothing behind.
+# for it; closing the window, or destroying it from outside, ends the program as a hang-up
+# does and leaves nothing behind.
 #   window.sh TARNEX TARNEX_SCRIPT TARNEX_CLOSE_WINDOW
 set -u
 TARNEX=$1
@@ -58,10 +59,13 @@ for _ in $(seq 50); do [ -s "$DIR/display" ] && break; sleep 0.1; done
 [ -s "$DIR/display" ] || fail "Xvfb did not start: $(cat "$DIR/xvfb.log")"
 export DISPLAY=":$(cat "$DIR/display")"
 
-# The desktop's terminal: records what it was asked to run, and stays until told to end.
+# The desktop's terminal: records what it was asked to run, starts a program of its own (as
+# a terminal starts its shell), and stays until told to end.
 cat >"$DIR/bin/x-terminal-emulator" <<TERMINAL
 #!/bin/sh
 echo \$\$ >"$DIR/terminal-pid"
+(while [ ! -e "$DIR/terminal-end" ]; do sleep 0.05; done) &
+echo \$! >"$DIR/terminal-child"
 printf '%s\n' "\$@" >"$DIR/terminal-args"
 while [ ! -e "$DIR/terminal-end" ]; do sleep 0.05; done
 TERMINAL
@@ -80,6 +84,9 @@ done
 [ -n "$WID" ] || fail "no window: $(cat "$DIR/tarnex.log")"
 read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
 [ "$W $H" = "1280 960" ] || fail "the window is $W x $H, not twice 640 x 480"
+
+# Whether a process runs (a zombie whose parent has ended does not count: not every init reaps).
+running() { [ -r "/proc/$1/stat" ] && ! awk '{ exit $3 != "Z" }' "/proc/$1/stat"; }
 
 keys() {
   xdotool windowfocus --sync "$WID" >/dev/null 2>&1
@@ -174,6 +181,51 @@ wait "$PID" || status=$?
 PID=
 [ "$status" -eq 129 ] || fail "the program ended with status $status, not by a hang-up (129)"
 kill -0 "$(cat "$DIR/terminal-pid")" 2>/dev/null && fail "the terminal outlived the program"
+running "$(cat "$DIR/terminal-child")" && fail "the terminal's program outlived it"
 leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN0[12].\(TXT\|PNG\)$')
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
-echo "window: keys, pixels, beep, terminal and close all as expected"
+
+# The window destroyed from outside (not asked to close), while a terminal runs and while the
+# program waits for a key: the same end as a close, with one line of its own and none of
+# Xlib's, the status of a hang-up, nothing left running or behind.
+destroyed() {  # destroyed WHAT KEYS...
+  local what=$1 status
+  shift
+  rm -f "$DIR/terminal-args" "$DIR/terminal-pid" "$DIR/terminal-child"
+  PATH="$DIR/bin:$PATH" TMPDIR="$DIR/tmp" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    "$TARNEX" --window 2>"$DIR/tarnex.log" &
+  PID=$!
+  WID=
+  for _ in $(seq 100); do
+    WID=$(xdotool search --name '^TARNEX 3.2$' 2>/dev/null | head -1)
+    [ -n "$WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$WID" ] || fail "no window ($what): $(cat "$DIR/tarnex.log")"
+  shows "$DIR/expected/menu.png" 640x368+0+32
+  [ $# -gt 0 ] && keys "$@"
+  if [ "$what" = terminal ]; then
+    for _ in $(seq 50); do [ -s "$DIR/terminal-args" ] && break; sleep 0.1; done
+    [ -s "$DIR/terminal-args" ] || fail "the terminal did not start ($what)"
+    [ -n "$(ls -A "$DIR/tmp")" ] || fail "no directory for the shell's start-up file"
+  fi
+  xdotool windowclose "$WID" 2>/dev/null
+  status=0
+  wait "$PID" || status=$?
+  PID=
+  [ "$status" -eq 129 ] || fail "destroyed ($what): status $status, not a hang-up's (129)"
+  [ "$(cat "$DIR/tarnex.log")" = \
+    "tarnex: the window was destroyed or its display lost; ending as when it is closed" ] ||
+    fail "destroyed ($what): the program said $(cat "$DIR/tarnex.log")"
+  if [ "$what" = terminal ]; then
+    kill -0 "$(cat "$DIR/terminal-pid")" 2>/dev/null && fail "the terminal outlived a destroyed window"
+    running "$(cat "$DIR/terminal-child")" &&
+      fail "the terminal's program outlived a destroyed window"
+  fi
+  leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN0[12].\(TXT\|PNG\)$')
+  [ -z "$leftovers" ] || fail "left behind ($what): $leftovers"
+}
+destroyed menu
+destroyed editor c Return v
+destroyed terminal d 2
+echo "window: keys, pixels, beep, terminal, close and a destroyed window all as expected"
