@@ -1,6 +1,7 @@
 // The window back end's two figures: how long one key press takes to reach the screen (from
-// the key event sent to the X server until the changed picture has been handed to it), and
-// the CPU the program uses while it sits at the main menu for 60 seconds. Runs on $DISPLAY,
+// the key event sent to the X server until the changed picture has been handed to it), the
+// memory the program takes at two window sizes, and the CPU it uses while it sits at the main
+// menu for 60 seconds. Runs on $DISPLAY,
 // or on a private Xvfb when none is set.
 //   window_key_bench [PRESSES] [IDLE_SECONDS]
 #include <signal.h>
@@ -40,6 +41,16 @@ double CpuSeconds() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+double ResidentMb() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  long kb = 0;
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+  if (status) std::fclose(status);
+  return kb / 1024.0;
 }
 
 // Counts the frames the window back end has shown: a present returns once the picture has
@@ -179,6 +190,22 @@ int main(int argc, char** argv) {
       std::printf("key press to frame shown (main menu, next column, %zu of %d presses): "
                   "median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n",
                   ms.size(), presses, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+    std::fflush(stdout);
+    // Memory: at the size the window opens at, and made larger than the display (where no
+    // window manager holds it to its largest size, as on a bare Xvfb).
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(d, w, &attributes);
+    std::printf("memory (resident) at %dx%d: %.1f MB\n", attributes.width, attributes.height,
+                ResidentMb());
+    XResizeWindow(d, w, 3000, 3000);
+    XSync(d, False);
+    usleep(1000000);
+    XGetWindowAttributes(d, w, &attributes);
+    std::printf("memory (resident) at %dx%d: %.1f MB\n", attributes.width, attributes.height,
+                ResidentMb());
+    XResizeWindow(d, w, 1280, 960);
+    XSync(d, False);
+    usleep(500000);
     std::fflush(stdout);
     double cpu0 = CpuSeconds();
     int64_t t0 = NowUs();
