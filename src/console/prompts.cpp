@@ -138,7 +138,9 @@ int ChooseFileNumber(Console& console, int files) {
 }
 
 void WaitAnyKey(Console& console) {
-  while (!console.PollKey().empty()) {
+  // Only what is already there: a key typed just after the prompt appears is the answer, and
+  // a drain that waited for more would swallow it.
+  while (!console.PollKey(0).empty()) {
   }
   while (console.PollKey(Console::kPromptWaitMs).empty()) {
   }
