@@ -2,6 +2,7 @@
 #include "console/png_stored.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@ namespace tarnex {
 namespace {
 
 std::optional<RgbImage> RoundTrip(const std::string& bytes) {
-  const auto path = std::filesystem::temp_directory_path() / "tarnex-png-stored-test.png";
+  // A name of this process's own: the cases run in parallel, other builds beside them.
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tarnex-png-stored-test-" + std::to_string(getpid()) + ".png");
   std::ofstream(path, std::ios::binary) << bytes;
   auto image = ReadPng(path.string());
   std::filesystem::remove(path);
