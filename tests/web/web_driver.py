@@ -61,6 +61,13 @@ class Server:
         self.httpd.server_close()
 
 
+# From the main menu to an X-Y plot of two functions with the graph cursor (the keys of the
+# window's test).
+PLOT_KEYS = ('c{Enter}v1*1{Alt+F1}{Esc}v{Ctrl+Backspace}#4*1{Alt+F2}{Esc}pfnn{Ctrl+Backspace}2'
+             '{Enter}{Enter}{Ctrl+Backspace}-5{Enter}{Ctrl+Backspace}5{Enter}{Ctrl+Backspace}x'
+             '{Enter}{Ctrl+Backspace}y{Enter}{Enter}yyn')
+
+
 # Key names of the notation to WebDriver keys, with the modifier held.
 def _selenium_keys():
     from selenium.webdriver.common.keys import Keys

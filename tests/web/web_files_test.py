@@ -138,6 +138,13 @@ def test(page, script_tool, help_dir, work, check):
     tones = page.until('return window.tarnexTones.length && window.tarnexTones', what='a tone')
     check(tones == [['square', 800]], 'F12 beeps one 800 Hz square wave: %s' % tones)
 
+    # F12 on a plot: SCREEN02.PNG (after SCREEN01.TXT), the picture the canvas shows.
+    page.reload()
+    page.keys(web_driver.PLOT_KEYS + '{F12}')
+    picture = os.path.join(page.downloads, 'SCREEN02.PNG')
+    check(wait_file(picture) and page.differing_pixels(picture) == 0,
+          'F12 on a plot offers SCREEN02.PNG, the plot as the canvas shows it')
+
     # The Global values report in the print view, and the print dialogue asked for.
     page.reload()
     page.keys(REGISTER_5 + 'gp')

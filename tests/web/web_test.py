@@ -17,9 +17,7 @@ import web_driver  # noqa: E402
 # Each case: its keys from the main menu, and the part compared (None: all of it).
 BELOW_CLOCK = (0, 32, 640, 368)  # the menu's date and clock are those of the moment
 CALCULATOR = 'c{Enter}e5{Enter}3{Enter}4{Enter}Z{Enter}v9=5*5{Enter}'
-PLOT = ('c{Enter}v1*1{Alt+F1}{Esc}v{Ctrl+Backspace}#4*1{Alt+F2}{Esc}pfnn{Ctrl+Backspace}2{Enter}'
-        '{Enter}{Ctrl+Backspace}-5{Enter}{Ctrl+Backspace}5{Enter}{Ctrl+Backspace}x{Enter}'
-        '{Ctrl+Backspace}y{Enter}{Enter}yyn')
+PLOT = web_driver.PLOT_KEYS
 CASES = [
     ('menu', '', BELOW_CLOCK),
     ('calculator', CALCULATOR, None),
@@ -51,6 +49,18 @@ def test(page, script_tool, help_dir, work, check):
             page.save_canvas(os.path.join(work, name + '-canvas.png'))
         check(differ == 0, '%s: the canvas shows the headless picture (%s pixels differ)'
               % (name, differ))
+
+    # A larger window: the picture grows by a whole number, stays centred and keeps its pixels.
+    page.driver.set_window_size(1500, 1300)
+    page.until('return Module.tarnexScale === 2', what='the picture at twice its size')
+    left, width, height, room = page.js(
+        "const r = document.getElementById('screen').getBoundingClientRect();"
+        "return [r.left, r.width, r.height, document.documentElement.clientWidth];")
+    check(width == 1280 and height == 960 and abs(2 * left + width - room) <= 1,
+          'at twice the size the plot is 1280 x 960 and centred: %s' % [left, width, height, room])
+    differ = page.shows(os.path.join(work, 'plot.png'))
+    check(differ == 0, 'scaled, the canvas still holds the picture (%s pixels differ)' % differ)
+    page.driver.set_window_size(1400, 1100)
 
     # Shell To Dos: its message in place of the menu, and one key back to the menu.
     page.load()
