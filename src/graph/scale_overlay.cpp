@@ -39,25 +39,35 @@ std::vector<Tick> Multiples(double lo, double hi, double step) {
 
 // Labels on the text grid: only on free cells with a free cell on each side, so no label
 // covers text already there (the readout, "False axes", the Bode axis names) or another.
+// They are written after every line, so that no grid line crosses a label's glyphs.
 class LabelGrid {
  public:
   explicit LabelGrid(const GraphicsScreen& g) {
     for (int r = 1; r <= kLabelRows; ++r)
       for (int c = 1; c <= kColumns; ++c) taken_[r - 1][c - 1] = g.TextAt(r, c) != 0;
   }
-  bool Put(Console& console, int row, int column, const std::string& text) {
+  void Put(int row, int column, const std::string& text) {
     const int length = static_cast<int>(text.size());
-    if (row < 1 || row > kLabelRows || column < 1 || column + length - 1 > kColumns) return false;
+    if (row < 1 || row > kLabelRows || column < 1 || column + length - 1 > kColumns) return;
     for (int c = std::max(1, column - 1); c <= std::min(kColumns, column + length); ++c)
-      if (taken_[row - 1][c - 1]) return false;
+      if (taken_[row - 1][c - 1]) return;
     for (int c = column; c < column + length; ++c) taken_[row - 1][c - 1] = true;
-    console.SetCursor(row, column);
-    console.WriteText(text);
-    return true;
+    labels_.push_back({row, column, text});
+  }
+  void Write(Console& console) const {
+    for (const Label& l : labels_) {
+      console.SetCursor(l.row, l.column);
+      console.WriteText(l.text);
+    }
   }
 
  private:
+  struct Label {
+    int row, column;
+    std::string text;
+  };
   std::array<std::array<bool, kColumns>, kLabelRows> taken_{};
+  std::vector<Label> labels_;
 };
 
 // A value as a label: the standard number form without its blank, and the unit.
@@ -87,10 +97,10 @@ void DrawYAxis(Console& console, LabelGrid& labels, const Axis& axis, const Plot
     int row = (py + kPlotTop) / GraphicsScreen::kCellHeight + 1;
     if (side == Side::kLeft) {
       console.DrawLine(0, py, kTickLength - 1, py, 1);
-      labels.Put(console, row, 2, text);
+      labels.Put(row, 2, text);
     } else {
       console.DrawLine(kPlotWidthSteps - kTickLength + 1, py, kPlotWidthSteps, py, 1);
-      labels.Put(console, row, kColumns - static_cast<int>(text.size()), text);
+      labels.Put(row, kColumns - static_cast<int>(text.size()), text);
     }
   }
 }
@@ -152,7 +162,7 @@ void DrawScaleOverlay(Console& console, const PlotData& data, const PlotBounds& 
     int centre = (px + kPlotLeft) / GraphicsScreen::kCellWidth + 1;
     int column = std::clamp(centre - (static_cast<int>(text.size()) - 1) / 2, 1,
                             kColumns + 1 - static_cast<int>(text.size()));
-    labels.Put(console, kLabelRows, column, text);
+    labels.Put(kLabelRows, column, text);
   }
 
   if (bode) {
@@ -163,6 +173,7 @@ void DrawScaleOverlay(Console& console, const PlotData& data, const PlotBounds& 
   } else {
     DrawYAxis(console, labels, {b.ylo[0], b.yhi[0], data.log_y, ""}, first, Side::kLeft, true);
   }
+  labels.Write(console);
 }
 
 }  // namespace tarnex::graph

@@ -9,6 +9,8 @@
 #include "calc/calc_fixture.h"
 #include "console/number_text.h"
 #include "golden_image.h"
+#include "console/font_8x16.h"
+#include "graph/demo_plot.h"
 #include "graph/function_sweep.h"
 
 namespace tarnex::graph {
@@ -179,6 +181,34 @@ TEST_F(ScaleOverlayTest, TheCursorAndReadoutWorkAsBeforeWhileTheOverlayIsOn) {
   EXPECT_NE(with.find("y(2) = " + NumberText(session.plot.Y(2, 24))), std::string::npos) << with;
   EXPECT_EQ(with, without);
   EXPECT_EQ(Grid(29, 27, 6), "      ");
+}
+
+// The demonstration plot has its y = 0 grid line on the row of the x labels: they are
+// written after every line, so each label cell still shows exactly its glyph (what the
+// braille form and the scaled pictures need to show it as text).
+TEST_F(ScaleOverlayTest, NoGridLineCrossesALabel) {
+  backend.Type("ynG");
+  int labels = 0, crossed = 0;
+  backend.At([&] {
+    const GraphicsScreen& g = console.graphics();
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        uint8_t ch = g.TextAt(row, column);
+        if (ch == 0) continue;
+        ++labels;
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 8; ++x)
+            if (g.Pixel((column - 1) * 8 + x, (row - 1) * 16 + y) !=
+                ((kFont8x16[ch][y] >> (7 - x)) & 1)) {
+              ++crossed;
+              y = 16;
+              break;
+            }
+      }
+  });
+  RunsOut([&] { RunDemoPlot(session, console); });
+  EXPECT_GT(labels, 10);
+  EXPECT_EQ(crossed, 0);
 }
 
 TEST_F(ScaleOverlayTest, ABodePlotShowsHertzDecibelsAndDegrees) {
