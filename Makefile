@@ -2,6 +2,8 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-asan
 WEB_BUILD  ?= build-web
+# Its build tree lies beside it, so that the page's directory holds the page's files only.
+WEB_CMAKE  ?= $(WEB_BUILD)-cmake
 PORT       ?= 8022
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
@@ -60,12 +62,12 @@ run: build
 # The static web page in $(WEB_BUILD)/ (Debian's emscripten; its node needs Debian's modules);
 # the font and help compilers of $(BUILD) make its data.
 EMENV := NODE_PATH=/usr/share/nodejs
-$(WEB_BUILD)/cmake/.configured: | deps
-	@rm -f $@; $(EMENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+$(WEB_CMAKE)/.configured: | deps
+	@rm -f $@; $(EMENV) emcmake cmake -S . -B $(WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release \
 	  -DTARNEX_HOST_BUILD=$(abspath $(BUILD)) -DTARNEX_WEB_SITE=$(abspath $(WEB_BUILD)) && touch $@
 
-web: build $(WEB_BUILD)/cmake/.configured
-	$(EMENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+web: build $(WEB_CMAKE)/.configured
+	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 
 serve: web
 	@echo "TARNEX in the browser: http://127.0.0.1:$(PORT)/ (Ctrl+C ends the server)"
@@ -98,4 +100,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(WEB_CMAKE)
