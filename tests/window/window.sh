@@ -188,8 +188,8 @@ leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN0[12].\(TXT\|PNG\)$')
 # The window destroyed from outside (not asked to close), while a terminal runs and while the
 # program waits for a key: the same end as a close, with one line of its own and none of
 # Xlib's, the status of a hang-up, nothing left running or behind.
-destroyed() {  # destroyed WHAT KEYS...
-  local what=$1 status
+destroyed() {  # destroyed WHAT KEYS...   (WHAT "killed": ended by SIGTERM instead)
+  local what=$1 status want=129
   shift
   rm -f "$DIR/terminal-args" "$DIR/terminal-pid" "$DIR/terminal-child"
   PATH="$DIR/bin:$PATH" TMPDIR="$DIR/tmp" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
@@ -204,23 +204,30 @@ destroyed() {  # destroyed WHAT KEYS...
   [ -n "$WID" ] || fail "no window ($what): $(cat "$DIR/tarnex.log")"
   shows "$DIR/expected/menu.png" 640x368+0+32
   [ $# -gt 0 ] && keys "$@"
-  if [ "$what" = terminal ]; then
+  if [ "$what" = terminal ] || [ "$what" = killed ]; then
     for _ in $(seq 50); do [ -s "$DIR/terminal-args" ] && break; sleep 0.1; done
     [ -s "$DIR/terminal-args" ] || fail "the terminal did not start ($what)"
     [ -n "$(ls -A "$DIR/tmp")" ] || fail "no directory for the shell's start-up file"
   fi
-  xdotool windowclose "$WID" 2>/dev/null
+  if [ "$what" = killed ]; then
+    kill -TERM "$PID"
+    want=143
+  else
+    xdotool windowclose "$WID" 2>/dev/null
+  fi
   status=0
   wait "$PID" || status=$?
   PID=
-  [ "$status" -eq 129 ] || fail "destroyed ($what): status $status, not a hang-up's (129)"
-  [ "$(cat "$DIR/tarnex.log")" = \
-    "tarnex: the window was destroyed or its display lost; ending as when it is closed" ] ||
-    fail "destroyed ($what): the program said $(cat "$DIR/tarnex.log")"
-  if [ "$what" = terminal ]; then
-    kill -0 "$(cat "$DIR/terminal-pid")" 2>/dev/null && fail "the terminal outlived a destroyed window"
+  [ "$status" -eq "$want" ] || fail "$what: status $status, not $want"
+  if [ "$what" != killed ]; then
+    [ "$(cat "$DIR/tarnex.log")" = \
+      "tarnex: the window was destroyed or its display lost; ending as when it is closed" ] ||
+      fail "destroyed ($what): the program said $(cat "$DIR/tarnex.log")"
+  fi
+  if [ "$what" = terminal ] || [ "$what" = killed ]; then
+    running "$(cat "$DIR/terminal-pid")" && fail "the terminal outlived the program ($what)"
     running "$(cat "$DIR/terminal-child")" &&
-      fail "the terminal's program outlived a destroyed window"
+      fail "the terminal's program outlived the program ($what)"
   fi
   leftovers=$(ls -A "$DIR/tmp"; ls -A | grep -v '^SCREEN0[12].\(TXT\|PNG\)$')
   [ -z "$leftovers" ] || fail "left behind ($what): $leftovers"
@@ -228,4 +235,5 @@ destroyed() {  # destroyed WHAT KEYS...
 destroyed menu
 destroyed editor c Return v
 destroyed terminal d 2
+destroyed killed d 2  # and killed while a terminal runs: the terminal is hung up first
 echo "window: keys, pixels, beep, terminal, close and a destroyed window all as expected"

@@ -48,6 +48,21 @@ std::vector<std::string> TerminalCommand(const std::vector<std::string>& argv) {
   return command;
 }
 
+// Ended by a signal, the program first hangs up what it started (the desktop's terminal, a
+// spooler) and removes their directory, as the terminal program does.
+void OnEndingSignal(int sig) {
+  CleanUpForExit();
+  raise(sig);  // installed with SA_RESETHAND: now the default action
+}
+
+void InstallEndingSignals() {
+  struct sigaction ending {};
+  ending.sa_handler = OnEndingSignal;
+  ending.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&ending.sa_mask);
+  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) sigaction(sig, &ending, nullptr);
+}
+
 class WindowBackend final : public Backend {
  public:
   ~WindowBackend() override { Close(); }
@@ -161,6 +176,7 @@ bool WindowBackend::Open(std::string* error) {
   SDL_StartTextInput();
   ShowAll();
   WatchX11Window(window_);  // after the surface is made: an accelerated one remakes the window
+  InstallEndingSignals();
   return true;
 }
 
