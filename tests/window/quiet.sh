@@ -19,21 +19,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "---- standard error ----"; cat "$DIR/err.log" 2>/dev/null; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$DIR/display" 2>"$DIR/xvfb.log" &
-XVFB=$!
-for _ in $(seq 50); do [ -s "$DIR/display" ] && break; sleep 0.1; done
-[ -s "$DIR/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$DIR/display")"
+. "$(dirname "$0")/x_display.sh"
+start_xvfb
 mkdir "$DIR/work" && cd "$DIR/work" || exit 1
 env -u SDL_AUDIODRIVER -u AUDIODEV SDL_VIDEODRIVER=x11 "$TARNEX" --window 2>"$DIR/err.log" &
 PID=$!
-WID=
-for _ in $(seq 100); do
-  WID=$(xdotool search --name '^TARNEX 3.2$' 2>/dev/null | head -1)
-  [ -n "$WID" ] && break
-  sleep 0.1
-done
-[ -n "$WID" ] || fail "no window"
+wait_window
 keys() { xdotool windowfocus --sync "$WID" >/dev/null 2>&1; xdotool key --delay 100 "$@"; }
 keys F12
 for _ in $(seq 50); do [ -f SCREEN01.TXT ] && break; sleep 0.1; done

@@ -53,11 +53,8 @@ png plot.png
 keys {Esc}xm
 KEYS
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$DIR/display" 2>"$DIR/xvfb.log" &
-XVFB=$!
-for _ in $(seq 50); do [ -s "$DIR/display" ] && break; sleep 0.1; done
-[ -s "$DIR/display" ] || fail "Xvfb did not start: $(cat "$DIR/xvfb.log")"
-export DISPLAY=":$(cat "$DIR/display")"
+. "$(dirname "$0")/x_display.sh"
+start_xvfb
 
 # The desktop's terminal: records what it was asked to run, starts a program of its own (as
 # a terminal starts its shell), and stays until told to end.
@@ -75,13 +72,7 @@ cd "$DIR/work" || exit 1
 PATH="$DIR/bin:$PATH" TMPDIR="$DIR/tmp" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
   SDL_DISKAUDIOFILE="$DIR/audio.raw" "$TARNEX" --window 2>"$DIR/tarnex.log" &
 PID=$!
-WID=
-for _ in $(seq 100); do
-  WID=$(xdotool search --name '^TARNEX 3.2$' 2>/dev/null | head -1)
-  [ -n "$WID" ] && break
-  sleep 0.1
-done
-[ -n "$WID" ] || fail "no window: $(cat "$DIR/tarnex.log")"
+wait_window "$(cat "$DIR/tarnex.log")"
 read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
 [ "$W $H" = "1280 960" ] || fail "the window is $W x $H, not twice 640 x 480"
 
@@ -195,13 +186,7 @@ destroyed() {  # destroyed WHAT KEYS...   (WHAT "killed": ended by SIGTERM inste
   PATH="$DIR/bin:$PATH" TMPDIR="$DIR/tmp" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     "$TARNEX" --window 2>"$DIR/tarnex.log" &
   PID=$!
-  WID=
-  for _ in $(seq 100); do
-    WID=$(xdotool search --name '^TARNEX 3.2$' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    sleep 0.1
-  done
-  [ -n "$WID" ] || fail "no window ($what): $(cat "$DIR/tarnex.log")"
+  wait_window "($what) $(cat "$DIR/tarnex.log")"
   shows "$DIR/expected/menu.png" 640x368+0+32
   [ $# -gt 0 ] && keys "$@"
   if [ "$what" = terminal ] || [ "$what" = killed ]; then
