@@ -54,10 +54,14 @@ class LabelGrid {
     for (int c = column; c < column + length; ++c) taken_[row - 1][c - 1] = true;
     labels_.push_back({row, column, text});
   }
+  // Each label with a blank cell either side (free of text, as Put made sure), so that no
+  // line running up to a label reads as part of it: a dash before "1Hz" is a minus sign.
   void Write(Console& console) const {
     for (const Label& l : labels_) {
-      console.SetCursor(l.row, l.column);
-      console.WriteText(l.text);
+      const int end = l.column + static_cast<int>(l.text.size());
+      const bool before = l.column > 1, after = end <= kColumns;
+      console.SetCursor(l.row, before ? l.column - 1 : l.column);
+      console.WriteText((before ? " " : "") + l.text + (after ? " " : ""));
     }
   }
 

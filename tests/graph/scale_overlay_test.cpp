@@ -211,6 +211,48 @@ TEST_F(ScaleOverlayTest, NoGridLineCrossesALabel) {
   EXPECT_EQ(crossed, 0);
 }
 
+// A low-pass whose phase runs along the bottom: its x-axis dashes ran up to "1Hz" and read
+// as "-1Hz". Every label the overlay writes has a blank cell on either side.
+TEST_F(ScaleOverlayTest, EveryLabelHasABlankCellOnEitherSide) {
+  SetTable(FunctionPlot::kBode, "2", "10", "1610");
+  session.function_table.point_factor = "1";
+  session.registers.re[2] = 100;
+  session.calc.macros[0] = Cp437("R(√(#1+(2/1)^#2))");
+  session.calc.macros[1] = "AT(2/1)";
+  backend.Type("pbnyy");
+  GraphicsScreen::Picture before;
+  backend.At([&] { before = Picture(); });
+  backend.Type("G");
+  int labels = 0;
+  std::string unclear;
+  backend.At([&] {
+    const GraphicsScreen& g = console.graphics();
+    auto written = [&](int row, int column) {
+      size_t k = static_cast<size_t>((row - 1) * 80 + column - 1);
+      return g.TextAt(row, column) > ' ' && before.text[k] == 0;
+    };
+    auto blank = [&](int row, int column) {
+      if (column < 1 || column > 80) return true;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+          if (g.Pixel((column - 1) * 8 + x, (row - 1) * 16 + y)) return false;
+      return true;
+    };
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        if (!written(row, column) || (column > 1 && written(row, column - 1))) continue;
+        int end = column;
+        while (end <= 80 && written(row, end)) ++end;
+        ++labels;
+        if (!blank(row, column - 1) || !blank(row, end))
+          unclear += Grid(row, column, end - column) + " (row " + std::to_string(row) + ") ";
+      }
+  });
+  ASSERT_TRUE(Run("{Esc}x"));
+  EXPECT_GT(labels, 8);
+  EXPECT_EQ(unclear, "");
+}
+
 TEST_F(ScaleOverlayTest, ABodePlotShowsHertzDecibelsAndDegrees) {
   // A series branch: R = 10, L = .1 H, C = 10 uF; gain and phase of its admittance.
   SetTable(FunctionPlot::kBode, "2", "10", "1000");
