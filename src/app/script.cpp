@@ -11,6 +11,7 @@
 
 #include "app/entries.h"
 #include "backends/headless/headless.h"
+#include "backends/shared/system_clock.h"
 #include "console/console.h"
 #include "help/help_viewer.h"
 #include "console/png_file.h"
@@ -72,6 +73,8 @@ bool ParseIdle(const std::string& text, double& seconds) {
 
 int RunScript(std::istream& in, std::ostream& out, std::string* error) {
   HeadlessBackend backend;
+  // Help files beside the program too, as tarnex finds them, so a script runs from anywhere.
+  backend.SetDataDirectories(ProgramDataDirectories());
   Console console(backend);
   InstallHelp(console);
   Session session;
