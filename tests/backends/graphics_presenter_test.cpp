@@ -144,6 +144,26 @@ TEST(GraphicsPresenter, SixelStepStartsAtTheCellOfTheChange) {
   EXPECT_NE(step.find("\"1;1;10;20"), std::string::npos);
 }
 
+// kitty shows a frame edit of several commands stretched over the whole picture (the scale
+// overlay's grid hid the readout): a large change is sent as a new picture, a cursor step as
+// an edit.
+TEST(GraphicsPresenter, KittySendsALargeChangeAsANewPicture) {
+  Screen s;
+  GraphicsPresenter p;
+  p.SetLayout(ChooseLayout(GraphicsKind::kKitty, 80, 25, {9, 20}), ColourDepth::k256);
+  p.Present(s.Frame(), kAll);
+  std::string step = CursorStep(p, s);
+  EXPECT_NE(step.find("a=f"), std::string::npos);
+  EXPECT_EQ(step.find("a=T"), std::string::npos);
+  for (int y = 0; y < 400; y += 8) s.Fill({0, y, kW, 1}, 1);  // a grid over the plot
+  for (int x = 0; x < kW; x += 8) s.Fill({x, 0, 1, 400}, 1);
+  std::string grid = p.Present(s.Frame(), kAll);
+  EXPECT_EQ(grid.find("a=f"), std::string::npos);
+  EXPECT_NE(grid.find("a=d"), std::string::npos);
+  EXPECT_NE(grid.find("a=T"), std::string::npos);
+  EXPECT_EQ(p.Present(s.Frame(), kAll), "");  // and it counts as shown
+}
+
 TEST(GraphicsPresenter, KittyImageIsRemovedBeforeTheTextComesBack) {
   Screen s;
   GraphicsPresenter p;

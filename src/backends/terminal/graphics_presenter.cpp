@@ -16,6 +16,8 @@ constexpr CellPixels kGuessedCell{8, 16};
 constexpr int kMinimumTextRows = 24;  // the braille grid keeps room for the readout lines
 // Unchanged stretches shorter than this are sent again rather than starting a new image.
 constexpr int kJoinGap = 16;
+// The largest change (in screen pixels) kitty is sent as an edit of the picture shown.
+constexpr long long kKittyLargestPatch = kW * kH / 16;  // a cursor step is far less
 
 std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -218,8 +220,15 @@ std::string GraphicsPresenter::Present(const GraphicsFrame& frame, PixelRect cha
     if (!out.empty()) out += "\x1b[0m";
     braille_shown_ = std::move(grid);
   } else {
-    for (PixelRect r : DifferingRects(frame.pixels, shown_.data(), changed, kJoinGap))
-      out += ImageRect(frame, r);
+    std::vector<PixelRect> rects = DifferingRects(frame.pixels, shown_.data(), changed, kJoinGap);
+    if (layout_.kind == GraphicsKind::kKitty) {
+      // kitty (0.26.5 seen) shows a large frame edit, one that takes several commands,
+      // stretched over the whole picture: such a change goes as a new picture instead.
+      long long area = 0;
+      for (PixelRect r : rects) area += static_cast<long long>(r.width) * r.height;
+      if (area > kKittyLargestPatch) return Whole(frame);
+    }
+    for (PixelRect r : rects) out += ImageRect(frame, r);
   }
   for (int y = changed.y; y < changed.y + changed.height; ++y) {
     size_t at = static_cast<size_t>(y) * kW + changed.x;
