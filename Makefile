@@ -11,9 +11,7 @@ PREFIX     ?= /usr/local
 RUN_DIR    ?= $(or $(PWD),$(CURDIR))
 CMAKE_ARGS ?=
 DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev zsh libpng-dev zlib1g-dev xfonts-terminus libsixel-dev xvfb xfonts-base xterm kitty xdotool imagemagick libeigen3-dev libsdl2-dev ncurses-term dpkg-dev file lintian desktop-file-utils appstream \
-  emscripten chromium chromium-driver python3-selenium
-# Xlib, which the window back end uses beside SDL for X errors and a destroyed window.
-DEB_PACKAGES += libx11-dev
+  emscripten chromium chromium-driver python3-selenium libx11-dev
 
 .PHONY: all configure build run test deps install deb clean bench bench-web docs web serve
 
