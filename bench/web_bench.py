@@ -12,7 +12,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
 import web_driver  # noqa: E402
 
-SITE_FILES = ['index.html', 'tarnex.js', 'tarnex.wasm', 'THELP32.qkh', 'Tinfo.qkh']
+SITE_FILES = ['index.html', 'page.css', 'tarnex.js', 'tarnex.wasm', 'THELP32.qkh', 'Tinfo.qkh']
 
 
 def main():

@@ -28,14 +28,25 @@ add_library(tarnex_web_core STATIC ${CORE_SOURCES} ${TARNEX_FONT_SOURCE})
 target_include_directories(tarnex_web_core PUBLIC src)
 add_executable(tarnex ${WEB_SOURCES} src/app/web_main.cpp)
 target_link_libraries(tarnex PRIVATE tarnex_web_core)
-set_target_properties(tarnex PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_DIR}/web_pre.js
+# The page's scripts, one a concern, joined ahead of the program's; page.js first, since the
+# others hang on it, and main.js last.
+set(WEB_PAGE_SCRIPTS page screen sound keys print files_store files_bar main)
+set(WEB_PRE_JS "")
+set(WEB_PRE_JS_FILES "")
+foreach(script ${WEB_PAGE_SCRIPTS})
+  # SHELL: keeps each --pre-js beside its file (cmake folds repeated options into one).
+  list(APPEND WEB_PRE_JS "SHELL:--pre-js ${WEB_DIR}/page/${script}.js")
+  list(APPEND WEB_PRE_JS_FILES ${WEB_DIR}/page/${script}.js)
+endforeach()
+list(JOIN WEB_PRE_JS_FILES ";" WEB_LINK_DEPENDS)
+set_target_properties(tarnex PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_LINK_DEPENDS}"
                       RUNTIME_OUTPUT_DIRECTORY ${TARNEX_WEB_SITE})
 target_link_options(tarnex PRIVATE -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
-  --pre-js ${WEB_DIR}/web_pre.js)
+  ${WEB_PRE_JS})
 
 set(WEB_FILES "")
-foreach(file ${WEB_DIR}/index.html ${TARNEX_HOST_BUILD}/THELP32.qkh ${TARNEX_HOST_BUILD}/Tinfo.qkh)
+foreach(file ${WEB_DIR}/index.html ${WEB_DIR}/page/page.css ${TARNEX_HOST_BUILD}/THELP32.qkh ${TARNEX_HOST_BUILD}/Tinfo.qkh)
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${TARNEX_WEB_SITE}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${TARNEX_WEB_SITE}/${name}

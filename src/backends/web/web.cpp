@@ -9,7 +9,7 @@
 #include "backends/shared/text_picture.h"
 #include "backends/web/web_keys.h"
 
-// The page's side of each call (web_pre.js).
+// The page's side of each call (the scripts in page/).
 EM_JS(void, tarnex_web_blit, (const uint32_t* pixels, int stride, int x, int y, int w, int h),
       { Module.tarnexBlit(pixels, stride, x, y, w, h); });
 EM_JS(void, tarnex_web_set_height, (int height), { Module.tarnexSetHeight(height); });

@@ -1,7 +1,7 @@
 // The web back end: the program in a browser page (Emscripten with Asyncify). The text and
 // graphics screens are drawn into the page's canvas, keys come from its key events, tones
 // from Web Audio, printing through the page's print view; files live in the browser's
-// storage. The page's side is in web_pre.js.
+// storage. The page's side is in page/, a script for each concern.
 #pragma once
 #include <memory>
 
