@@ -42,6 +42,9 @@ const std::map<std::string, std::set<std::string>>& Layers() {
     l["roots"].insert("simul");
     l["razuz"] = core;
     l["razuz"].insert({"global", "graph", "rlc"});
+    // Problem sets check their files with the programs' own readers.
+    l["problem_set"] = core;
+    l["problem_set"].insert({"global", "graph", "razuz"});
     l["shell"] = core;
     l["shell"].insert({"global", "graph", "rlc", "teepi", "simul", "roots", "razuz"});
     l["app"] = {};

@@ -1,12 +1,23 @@
-// tarnex-script SCRIPT: runs the program on the headless back end from a key script.
+// tarnex-script SCRIPT: runs the program on the headless back end from a key script; or
+// makes or unpacks a problem set.
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "app/script.h"
+#include "app/set_commands.h"
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && (std::string(argv[1]) == "--make-set" || std::string(argv[1]) == "--unpack-set")) {
+    std::vector<std::string> args(argv + 2, argv + argc);
+    return std::string(argv[1]) == "--make-set" ? tarnex::MakeSetCommand(args, std::cout, std::cerr)
+                                                : tarnex::UnpackSetCommand(args, std::cout, std::cerr);
+  }
   if (argc != 2) {
-    std::cerr << "usage: tarnex-script SCRIPT   (\"-\" reads the script from standard input)\n";
+    std::cerr << "usage: tarnex-script SCRIPT   (\"-\" reads the script from standard input)\n"
+                 "       tarnex-script --make-set DIR SETFILE --title TITLE [--text LINE]... "
+                 "[--page URL]\n"
+                 "       tarnex-script --unpack-set SETFILE|LINK DIR [--replace]\n";
     return 2;
   }
   std::string error;
