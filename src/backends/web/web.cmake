@@ -26,11 +26,13 @@ add_compile_options(-O2)
 # directories beside the program are not).
 add_library(tarnex_web_core STATIC ${CORE_SOURCES} ${TARNEX_FONT_SOURCE})
 target_include_directories(tarnex_web_core PUBLIC src)
-add_executable(tarnex ${WEB_SOURCES} src/app/web_main.cpp)
+# The problem sets' calls for the page stand on the programs' readers, above the back end.
+add_executable(tarnex ${WEB_SOURCES} src/app/web_main.cpp src/app/problem_set_web.cpp)
 target_link_libraries(tarnex PRIVATE tarnex_web_core)
 # The page's scripts, one a concern, joined ahead of the program's; page.js first, since the
 # others hang on it, and main.js last.
-set(WEB_PAGE_SCRIPTS page screen sound keys print files_store files_bar main)
+set(WEB_PAGE_SCRIPTS page screen sound keys print files_store files_bar set_codec set_share set_open
+    main)
 set(WEB_PRE_JS "")
 set(WEB_PRE_JS_FILES "")
 foreach(script ${WEB_PAGE_SCRIPTS})

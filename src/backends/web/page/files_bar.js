@@ -4,8 +4,9 @@
   let signature = null;
   let listed = [];
 
-  Page.download = function (name) {
-    const blob = new Blob([FS.readFile(Page.DIR + '/' + name)],
+  // Offers a stored file for download (its bytes given, or read from the store).
+  Page.download = function (name, bytes) {
+    const blob = new Blob([bytes || FS.readFile(Page.DIR + '/' + name)],
                           { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
@@ -91,5 +92,7 @@
       upload(event.target.files);
       event.target.value = '';
     };
+    Page.setUpSharing();
+    Page.setUpOpening();
   };
 })();
