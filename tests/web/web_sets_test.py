@@ -15,23 +15,45 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_driver  # noqa: E402
 
-# A bridge of Z1 = 100 ohm, Z2 = j314.2 ohm (100 mH at 500 Hz) and Z3 = 200 ohm, in the
-# slots of the calculator's registers 1-3, and its transfer function with Zx in register 4.
-GLOBAL1 = (''.join(' 0             0 \r\n' for _ in range(10)) +
-           ' 100          0 \r\n 0             314.2 \r\n 200          0 \r\n' +
-           ''.join(' 0             0 \r\n' for _ in range(6)) +
-           'Z1\r\nZ2\r\nZ3\r\nZx\r\n' + '\r\n' * 5).encode()
+# The lecturer's files, made in the program: a bridge of Z1 = 100 ohm, Z2 = j314.2 ohm
+# (100 mH at 500 Hz) and Z3 = 200 ohm in registers 1-3, saved as GLOBAL1; its transfer
+# function with Zx in register 4 on F1, saved as MACROF1.
+MAKE_FILES = ('c{Enter}e1{Enter}100{Enter}0{Enter}Z1{Enter}e2{Enter}0{Enter}314.2{Enter}Z2{Enter}'
+              'e3{Enter}200{Enter}0{Enter}Z3{Enter}v2/(1+2)-4/(3+4){Alt+F1}{F1}{Alt+S}{Esc}gs{F1}x')
 MACROF1 = b'2/(1+2)-4/(3+4)\r\n'
 TITLE = 'Bridge: balance'
 TEXT = 'Find Zx (register 4) for which the transfer function is 0.'
 
-LOAD_GLOBAL = 'c{Enter}gL{F1}{Enter}'
-SHOW_MACRO = 'c{Enter}v{F1}{Alt+L}'
 
 
-def headless(script_tool, directory, keys, picture):
-    subprocess.run([script_tool, '-'], input=('keys %s\npng %s\n' % (keys, picture)).encode(),
-                   cwd=directory, check=True, stdout=subprocess.PIPE)
+def big_plot():
+    """A PLTFUNC1 of four curves at every point, of values that do not compress: its set
+    makes a link too long to pass around."""
+    import random
+    rng = random.Random(7)
+
+    def zone(values):
+        line = ''
+        for k, v in enumerate(values):
+            item = ('%.6f' % v).replace('0.', '.', 1) if abs(v) < 1 else '%.6g' % v
+            item = (' ' if v >= 0 else '') + item.lstrip('+') + ' '
+            line += item.ljust(14) if k < len(values) - 1 else item
+        return line + '\r\n'
+    lines = [zone([4, 1])]
+    for _ in range(4):
+        lines += [zone([rng.uniform(-9, 9), i, rng.uniform(-9, 9)]) for i in range(640)]
+    lines += [zone([0, 639]), 'x\r\n', 'y\r\n', 'Functions\r\n']
+    return ''.join(lines).encode()
+
+
+# The student's: GLOBAL1 loaded, the registers restored from it, MACROF1 read onto F1.
+LOAD_FILES = 'c{Enter}gL{F1}{Enter}{Esc}rav{F1}{Alt+L}'
+
+
+def headless(script_tool, directory, keys, picture=None):
+    script = 'keys %s\n' % keys + ('png %s\nscreen\n' % picture if picture else '')
+    return subprocess.run([script_tool, '-'], input=script.encode(), cwd=directory, check=True,
+                          stdout=subprocess.PIPE).stdout.decode()
 
 
 def stored(page):
@@ -75,9 +97,28 @@ def sealed_link(page_url, body):
     return page_url + '#set=' + base64.urlsafe_b64encode(raw_deflate(data)).decode().rstrip('=')
 
 
-def open_page(url, profile_of=None):
-    page = web_driver.Page(url)
-    return page
+def upload(page, paths, count):
+    field = page.driver.find_element('id', 'upload')
+    page.js("arguments[0].hidden = false;", field)
+    field.send_keys('\n'.join(paths))
+    page.until("return document.querySelectorAll('#file-list .name').length === %d" % count,
+               what='the files uploaded')
+    page.js("arguments[0].hidden = true;", field)
+
+
+def listed_notes(page):
+    return page.js("return Array.from(document.querySelectorAll('#set-files li'))"
+                   ".map(e => e.textContent);")
+
+
+def added(page, what):
+    page.until("return document.getElementById('set-message').textContent.startsWith('Added')",
+               what=what)
+
+
+def question(page, what):
+    page.until("return !document.getElementById('set-question').hidden", what=what)
+    return text_of(page, 'set-question-text')
 
 
 def refused(page, link, why, check, what):
@@ -93,13 +134,18 @@ def refused(page, link, why, check, what):
 
 
 def test(page, script_tool, help_dir, work, check):
+    web_dir = os.path.abspath(sys.argv[1])
     lecturer = os.path.join(work, 'lecturer')
     os.makedirs(lecturer)
-    for name, data in (('GLOBAL1', GLOBAL1), ('MACROF1', MACROF1)):
-        with open(os.path.join(lecturer, name), 'wb') as f:
-            f.write(data)
-    headless(script_tool, lecturer, LOAD_GLOBAL, 'global.png')
-    headless(script_tool, lecturer, SHOW_MACRO, 'macro.png')
+    headless(script_tool, lecturer, MAKE_FILES)
+    with open(os.path.join(lecturer, 'GLOBAL1'), 'rb') as f:
+        global1 = f.read()
+    with open(os.path.join(lecturer, 'MACROF1'), 'rb') as f:
+        check(f.read() == MACROF1, 'the program saves the transfer function as MACROF1')
+    screen = headless(script_tool, lecturer, LOAD_FILES, 'loaded.png')
+    check('Reg# 2 Z2\u2592 0              314.2' in screen and
+          'Expression\u25ba2/(1+2)-4/(3+4)' in screen,
+          'the files load: the registers and the macro line on the screen')
 
     # What the command line makes of the same files, title and text.
     set_file = os.path.join(work, 'bridge.tarnexset')
@@ -111,12 +157,7 @@ def test(page, script_tool, help_dir, work, check):
 
     # The lecturer's browser: the files uploaded, then shared.
     page.load()
-    upload = page.driver.find_element('id', 'upload')
-    page.js("arguments[0].hidden = false;", upload)
-    upload.send_keys(os.path.join(lecturer, 'GLOBAL1') + '\n' + os.path.join(lecturer, 'MACROF1'))
-    page.until("return document.querySelectorAll('#file-list .name').length === 2",
-               what='the files uploaded')
-    page.js("arguments[0].hidden = true;", upload)
+    upload(page, [os.path.join(lecturer, 'GLOBAL1'), os.path.join(lecturer, 'MACROF1')], 2)
     click(page, 'share-button')
     page.until("return document.querySelectorAll('#share-files input').length === 2",
                what='the Share panel')
@@ -138,6 +179,27 @@ def test(page, script_tool, help_dir, work, check):
                what='the copy')
     click(page, 'share-close')
 
+    # A set too large for a link is offered as a file only. (After a reload: a second
+    # download from one page would wait for the browser's question on many downloads.)
+    page.reload()
+    with open(os.path.join(work, 'PLTFUNC1'), 'wb') as f:
+        f.write(big_plot())
+    upload(page, [os.path.join(work, 'PLTFUNC1')], 3)
+    click(page, 'share-button')
+    page.until("return document.querySelectorAll('#share-files input').length === 3",
+               what='the Share panel with PLTFUNC1')
+    page.driver.find_element('css selector', '#share-files input[value="PLTFUNC1"]').click()
+    page.driver.find_element('id', 'share-title').send_keys('Big plot')
+    click(page, 'share-make')
+    page.until("return !document.getElementById('share-result').hidden", what='the big set')
+    check(not visible(page, 'share-link-row') and 'too long' in text_of(page, 'share-message'),
+          'a set past 32 KB of link is offered as a file, not a link: %s'
+          % text_of(page, 'share-message'))
+    click(page, 'share-download')
+    big_set = os.path.join(page.downloads, 'Big-plot.tarnexset')
+    check(wait_download(big_set), 'the big set downloads')
+    click(page, 'share-close')
+
     # A student's browser, knowing nothing but the link.
     student = web_driver.Page(page.url)
     try:
@@ -146,13 +208,12 @@ def test(page, script_tool, help_dir, work, check):
         names = student.js("return Array.from(document.querySelectorAll('#set-files li'))"
                            ".map(e => e.textContent);")
         check(title == TITLE and text_of(student, 'set-text') == TEXT and
-              names == ['GLOBAL1 (%d bytes)' % len(GLOBAL1), 'MACROF1 (%d bytes)' % len(MACROF1)],
+              names == ['GLOBAL1 (%d bytes)' % len(global1), 'MACROF1 (%d bytes)' % len(MACROF1)],
               'the link shows the title, the text and the files: %s %s' % (title, names))
         check(stored(student) == {}, 'nothing is stored before the click')
         click(student, 'set-add')
-        student.until("return document.getElementById('set-message').textContent"
-                      ".startsWith('Added')", what='the files added')
-        check(stored(student) == {'GLOBAL1': GLOBAL1, 'MACROF1': MACROF1},
+        added(student, 'the files added')
+        check(stored(student) == {'GLOBAL1': global1, 'MACROF1': MACROF1},
               'one click stores both files, byte for byte')
         click(student, 'set-close')
         check(student.driver.current_url == page.url, 'the link\'s set leaves the address: %s'
@@ -160,15 +221,12 @@ def test(page, script_tool, help_dir, work, check):
         student.until("return Module.tarnexSyncs > 0", what='the store written')
         student.reload()
         check(not visible(student, 'set-panel') and
-              stored(student) == {'GLOBAL1': GLOBAL1, 'MACROF1': MACROF1},
+              stored(student) == {'GLOBAL1': global1, 'MACROF1': MACROF1},
               'after a reload nothing is asked and the files are still there')
-        student.keys(LOAD_GLOBAL)
-        loads_as(student, os.path.join(lecturer, 'global.png'),
-                 'the GLOBAL1 loads with the bridge\'s values', check)
-        student.reload()
-        student.keys(SHOW_MACRO)
-        loads_as(student, os.path.join(lecturer, 'macro.png'),
-                 'Alt+L on F1 gives the transfer function', check)
+        student.keys(LOAD_FILES)
+        loads_as(student, os.path.join(lecturer, 'loaded.png'),
+                 'the files load in the program: the bridge\'s registers and the transfer '
+                 'function on the screen', check)
 
         refused(student, link[:-12] + ('A' if link[-12] != 'A' else 'B') + link[-11:],
                 'damaged', check, 'a tampered link')
@@ -190,6 +248,62 @@ def test(page, script_tool, help_dir, work, check):
                 'a ?set= name with a path')
     finally:
         student.close()
+
+    # The set file put beside the page by the lecturer's web host, opened with ?set=NAME,
+    # in a browser that has a MACROF1 of its own.
+    site = os.path.join(work, 'site')
+    os.makedirs(site)
+    for name in os.listdir(web_dir):
+        os.symlink(os.path.join(web_dir, name), os.path.join(site, name))
+    os.symlink(set_file, os.path.join(site, 'bridge.tarnexset'))
+    mine = os.path.join(work, 'mine')
+    os.makedirs(mine)
+    with open(os.path.join(mine, 'MACROF1'), 'wb') as f:
+        f.write(b'1+2\r\n')
+    server = web_driver.Server(site)
+    try:
+        page.driver.get(server.url + 'index.html')
+        page.wait_idle()
+        upload(page, [os.path.join(mine, 'MACROF1')], 1)
+        page.driver.get(server.url + 'index.html?set=bridge.tarnexset')
+        check(panel(page, 'the set beside the page') == TITLE, 'index.html?set=NAME opens the set')
+        click(page, 'set-add')
+        asked = question(page, 'the question on MACROF1')
+        check('MACROF1' in asked and stored(page) == {'MACROF1': b'1+2\r\n'},
+              'a MACROF1 that differs is asked about before anything is stored: %s' % asked)
+        click(page, 'set-keep')
+        added(page, 'the set added, MACROF1 kept')
+        check(stored(page) == {'GLOBAL1': global1, 'MACROF1': b'1+2\r\n'},
+              'Keep mine keeps my MACROF1 and adds the GLOBAL1')
+        click(page, 'set-close')
+        check(page.driver.current_url == server.url + 'index.html',
+              '?set= leaves the address: %s' % page.driver.current_url)
+        page.driver.get(server.url + 'index.html?set=bridge.tarnexset')
+        panel(page, 'the set beside the page again')
+        click(page, 'set-add')
+        question(page, 'the question on MACROF1 again')
+        click(page, 'set-take')
+        added(page, 'the set added, MACROF1 taken')
+        notes = listed_notes(page)
+        check(stored(page) == {'GLOBAL1': global1, 'MACROF1': MACROF1} and
+              notes == ['GLOBAL1: the same as yours, passed over', 'MACROF1: added'],
+              'Take theirs takes the set\'s MACROF1; the equal GLOBAL1 is passed over: %s' % notes)
+        click(page, 'set-close')
+
+        # The big set's file, opened with Open set….
+        field = page.driver.find_element('id', 'set-file')
+        page.js("arguments[0].hidden = false;", field)
+        field.send_keys(big_set)
+        page.js("arguments[0].hidden = true;", field)
+        check(panel(page, 'the big set') == 'Big plot', 'Open set… opens a set file')
+        click(page, 'set-add')
+        added(page, 'the big set added')
+        check(stored(page).get('PLTFUNC1') == big_plot(), 'the set file gives PLTFUNC1 as shared')
+        click(page, 'set-close')
+        refused(page, server.url + 'index.html?set=missing.tarnexset', 'HTTP 404', check,
+                'a ?set= file that is not there')
+    finally:
+        server.close()
 
 
 def wait_download(path):
