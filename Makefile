@@ -81,6 +81,9 @@ docs: build
 	@for s in tests/tutorial/*.script; do \
 	  TARNEX_UPDATE=1 bash tests/tutorial/run_tutorial.sh $(BUILD)/tarnex-script $$s docs/tutorial.md || exit 1; \
 	done
+	@# The README's overlay pictures: the golden plots the overlay's tests check pixel by pixel.
+	@cp tests/golden/scale_overlay_rc_bode.png docs/overlay_bode.png
+	@cp tests/golden/scale_overlay_parameter_log.png docs/overlay_parameter_log.png
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true

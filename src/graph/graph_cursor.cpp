@@ -91,7 +91,11 @@ void RunGraphCursor(PlotCanvas& canvas, PlotData& data, const PlotBounds& bounds
   int marked = 0;
   Image saved;
   // While the scale overlay is on: the screen before it and just after it was drawn.
-  std::optional<std::pair<GraphicsScreen::Picture, GraphicsScreen::Picture>> overlay;
+  struct Overlay {
+    GraphicsScreen::Picture before, drawn;
+    ScaleOverlay labels;
+  };
+  std::optional<Overlay> overlay;
   for (;;) {
     if (origin == "N") canvas.Text(25, 68, "False axes");
     AdvanceCursor(s);
@@ -135,7 +139,10 @@ void RunGraphCursor(PlotCanvas& canvas, PlotData& data, const PlotBounds& bounds
     WriteAt(console, 29, 5, {"x' = ", Num(data.sweep[i])});
     WriteAt(console, 30, 2, {"Index =", Num(i)});
     WriteAt(console, 30, 19, {"x':" + data.sweep_name});
-    if (overlay) WriteAt(console, kScaleLegendRow, kScaleLegendColumn, {kScaleLegend});
+    if (overlay) {
+      WriteAt(console, kScaleLegendRow, kScaleLegendColumn, {kScaleLegend});
+      WriteRealValue(console, data, k, i);
+    }
 
     console.PlotPoint(264, 16 * (k - 1) + 12, 1);
     console.DrawMacro("h6d12e6 bl3 p1,1");
@@ -152,16 +159,18 @@ void RunGraphCursor(PlotCanvas& canvas, PlotData& data, const PlotBounds& bounds
     else ApplyCursorKey(s, key, data.point_step, data.curve_count);
     GraphCursor(console, saved, marker.x, marker.y, 639, 479, CursorMode::kRemove);
     UsePlotArea(console);
+    if (overlay) KeepLabels(console, overlay->labels);
     if (key == kScaleKey) {
       // Switched with no marker on the screen, so that off puts back the plot as it was.
       if (overlay) {
-        console.RestoreGraphics(overlay->first, overlay->second);
+        RestoreRealValueRow(console, data, overlay->before);
+        console.RestoreGraphics(overlay->before, overlay->drawn);
         overlay.reset();
       } else {
         GraphicsScreen::Picture before = console.graphics().TakePicture();
-        DrawScaleOverlay(console, data, bounds, aspect);
+        ScaleOverlay labels = DrawScaleOverlay(console, data, bounds, aspect);
         WriteAt(console, kScaleLegendRow, kScaleLegendColumn, {kScaleLegend});
-        overlay.emplace(std::move(before), console.graphics().TakePicture());
+        overlay.emplace(Overlay{std::move(before), console.graphics().TakePicture(), std::move(labels)});
       }
       UsePlotArea(console);
     }

@@ -12,6 +12,7 @@
 #include "console/font_8x16.h"
 #include "graph/demo_plot.h"
 #include "graph/function_sweep.h"
+#include "graph/plot_mapping.h"
 
 namespace tarnex::graph {
 namespace {
@@ -121,6 +122,15 @@ class ScaleOverlayTest : public calc::CalcFixture {
       EXPECT_TRUE(testing::MatchesGolden(console.graphics().Frame(), {}, name));
     });
   }
+  // A first-order Bode plot with its corner at 100 Hz (register 2), 10 .. 1610 Hz.
+  void FirstOrderBode(const char* gain, const char* phase) {
+    SetTable(FunctionPlot::kBode, "2", "10", "1610");
+    session.function_table.point_factor = "1";
+    session.registers.re[2] = 100;
+    session.calc.macros[0] = Cp437(gain);
+    session.calc.macros[1] = phase;
+    backend.Type("pbnyy");
+  }
   // A linear function graph: y = x*x and y = 4x over -5 .. 5, true origin, no true ratio.
   void LinearPlot() {
     SetTable(FunctionPlot::kFunctions, "2", "-5", "5");
@@ -145,11 +155,13 @@ TEST_F(ScaleOverlayTest, GShowsTheScaleAndGAgainPutsThePlotBackExactly) {
     on = Picture();
     legend_on = Grid(29, 27, 6);
     panel_on = Grid(27) + Grid(28) + Grid(30);
-    // Round values: the x labels on row 25 and the y labels at the left.
-    EXPECT_NE(Grid(25).find("-4"), std::string::npos) << Grid(25);
-    EXPECT_NE(Grid(25).find(" 4 "), std::string::npos) << Grid(25);
+    // Round values: the x labels over the bottom rows and the y labels at the left, a cell
+    // clear of their ticks.
+    std::string bottom = Grid(22) + "|" + Grid(23) + "|" + Grid(24) + "|" + Grid(25);
+    EXPECT_NE(bottom.find(" -4 "), std::string::npos) << bottom;
+    EXPECT_NE(bottom.find(" 4 "), std::string::npos) << bottom;
     std::string left;
-    for (int r = 1; r <= 25; ++r) left += Grid(r, 2, 3) + "|";
+    for (int r = 1; r <= 25; ++r) left += Grid(r, 3, 3) + "|";
     EXPECT_NE(left.find("|10 |"), std::string::npos) << left;
     EXPECT_NE(left.find("|-10|"), std::string::npos) << left;
   });
@@ -212,14 +224,10 @@ TEST_F(ScaleOverlayTest, NoGridLineCrossesALabel) {
 }
 
 // A low-pass whose phase runs along the bottom: its x-axis dashes ran up to "1Hz" and read
-// as "-1Hz". Every label the overlay writes has a blank cell on either side.
-TEST_F(ScaleOverlayTest, EveryLabelHasABlankCellOnEitherSide) {
-  SetTable(FunctionPlot::kBode, "2", "10", "1610");
-  session.function_table.point_factor = "1";
-  session.registers.re[2] = 100;
-  session.calc.macros[0] = Cp437("R(√(#1+(2/1)^#2))");
-  session.calc.macros[1] = "AT(2/1)";
-  backend.Type("pbnyy");
+// as "-1Hz". Beside every label the overlay writes, two pixels are clear and the next cell
+// holds no text.
+TEST_F(ScaleOverlayTest, NothingRunsUpToALabel) {
+  FirstOrderBode("R(√(#1+(2/1)^#2))", "AT(2/1)");
   GraphicsScreen::Picture before;
   backend.At([&] { before = Picture(); });
   backend.Type("G");
@@ -231,12 +239,12 @@ TEST_F(ScaleOverlayTest, EveryLabelHasABlankCellOnEitherSide) {
       size_t k = static_cast<size_t>((row - 1) * 80 + column - 1);
       return g.TextAt(row, column) > ' ' && before.text[k] == 0;
     };
-    auto blank = [&](int row, int column) {
-      if (column < 1 || column > 80) return true;
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x)
-          if (g.Pixel((column - 1) * 8 + x, (row - 1) * 16 + y)) return false;
-      return true;
+    // The two pixel columns at x, x + 1 (absolute) on the label's row, and the cell beside.
+    auto clear = [&](int row, int x, int column) {
+      for (int y = (row - 1) * 16; y < row * 16; ++y)
+        for (int dx = 0; dx < 2; ++dx)
+          if (g.Pixel(x + dx, y)) return false;
+      return column < 1 || column > 80 || g.TextAt(row, column) == 0;
     };
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column) {
@@ -244,13 +252,106 @@ TEST_F(ScaleOverlayTest, EveryLabelHasABlankCellOnEitherSide) {
         int end = column;
         while (end <= 80 && written(row, end)) ++end;
         ++labels;
-        if (!blank(row, column - 1) || !blank(row, end))
+        if (!clear(row, (column - 1) * 8 - 2, column - 1) || !clear(row, (end - 1) * 8, end))
           unclear += Grid(row, column, end - column) + " (row " + std::to_string(row) + ") ";
       }
   });
   ASSERT_TRUE(Run("{Esc}x"));
   EXPECT_GT(labels, 8);
   EXPECT_EQ(unclear, "");
+}
+
+// The marker moved over the whole curve and back: every label shows exactly its glyphs
+// again (the cursor leaves no point in one), and the one the marker stood on at the start
+// is back.
+TEST_F(ScaleOverlayTest, TheCursorLeavesTheLabelsAsTheyWere) {
+  FirstOrderBode("R(√(#1+(1/2)^#2))", "AT(2/1)-#9*M");
+  GraphicsScreen::Picture plain, on;
+  backend.At([&] { plain = Picture(); });
+  backend.Type("G");
+  int stray = 0;
+  backend.At([&] {
+    on = Picture();
+    // A point the cursor leaves in a label (one off its curve): set in a blank pixel of the
+    // first label cell, the plot area being the drawing region.
+    for (int row = 1; row <= 25 && !stray; ++row)
+      for (int column = 1; column <= 80 && !stray; ++column) {
+        size_t k = static_cast<size_t>((row - 1) * 80 + column - 1);
+        uint8_t ch = on.text[k];
+        if (ch <= ' ' || plain.text[k] != 0) continue;
+        for (int y = 4; y < 16 && !stray; ++y)
+          for (int x = 0; x < 8 && !stray; ++x)
+            if (!((kFont8x16[ch][y] >> (7 - x)) & 1)) {
+              console.PlotPoint((column - 1) * 8 + x - kPlotLeft, (row - 1) * 16 + y - kPlotTop, 1);
+              stray = 1;
+            }
+      }
+  });
+  std::string keys;
+  for (int k = 0; k < 64; ++k) keys += "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}";
+  keys += "{Down}";
+  for (int k = 0; k < 64; ++k) keys += "{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}";
+  backend.Type(keys + "{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}");
+  int cells = 0;
+  std::string damaged;
+  backend.At([&] {
+    const GraphicsScreen& g = console.graphics();
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        size_t k = static_cast<size_t>((row - 1) * 80 + column - 1);
+        uint8_t ch = on.text[k];
+        if (ch <= ' ') continue;
+        ++cells;
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 8; ++x)
+            if (g.Pixel((column - 1) * 8 + x, (row - 1) * 16 + y) !=
+                ((kFont8x16[ch][y] >> (7 - x)) & 1)) {
+              damaged += Cp437ToUtf8(std::string(1, static_cast<char>(ch))) + " (row " +
+                         std::to_string(row) + ", column " + std::to_string(column) + ") ";
+              y = 16;
+              break;
+            }
+      }
+  });
+  ASSERT_TRUE(Run("{Esc}x"));
+  EXPECT_EQ(stray, 1);
+  EXPECT_GT(cells, 40);
+  EXPECT_EQ(damaged, "");
+}
+
+TEST(TickText, SiPrefixesOutsideTheUsualRange) {
+  struct Case {
+    double value;
+    const char* unit;
+    const char* text;  // CP437
+  };
+  for (const Case& c : std::vector<Case>{{0, "", "0"},
+                                         {5e-7, "", "500n"},
+                                         {1.5e-6, "", "1.5\xE6"},
+                                         {-2.5e-6, "", "-2.5\xE6"},
+                                         {20000, "", "20k"},
+                                         {1000, "Hz", "1kHz"},
+                                         {100, "Hz", "100Hz"},
+                                         {.5, "", ".5"},
+                                         {.01, "", ".01"},
+                                         {.001, "", "1m"},
+                                         {-40, "\xF8", "-40\xF8"},
+                                         {2.5e6, "", "2.5M"},
+                                         {123456, "", "123.456k"}}) {
+    EXPECT_EQ(TickText(c.value, c.unit), c.text) << c.value;
+  }
+}
+
+TEST(BetweenDecades, TwoToNineTimesEachDecadeInside) {
+  std::vector<Tick> ticks = BetweenDecades(std::log10(15.0), std::log10(400.0));
+  std::vector<double> values;
+  for (const Tick& t : ticks) {
+    values.push_back(t.value);
+    EXPECT_NEAR(t.at, std::log10(t.value), 1e-12);
+  }
+  std::vector<double> expected = {20, 30, 40, 50, 60, 70, 80, 90, 200, 300};
+  ASSERT_EQ(values.size(), expected.size());
+  for (size_t k = 0; k < values.size(); ++k) EXPECT_NEAR(values[k], expected[k], 1e-9 * expected[k]);
 }
 
 TEST_F(ScaleOverlayTest, ABodePlotShowsHertzDecibelsAndDegrees) {
@@ -269,8 +370,8 @@ TEST_F(ScaleOverlayTest, ABodePlotShowsHertzDecibelsAndDegrees) {
     for (int r = 1; r <= 25; ++r) labels += Grid(r) + "\n";
   });
   ASSERT_TRUE(Run("{Esc}x"));
-  EXPECT_NE(bottom.find("100Hz"), std::string::npos) << bottom;
-  EXPECT_NE(bottom.find("1000Hz"), std::string::npos) << bottom;
+  EXPECT_NE(labels.find(" 100Hz "), std::string::npos) << labels;
+  EXPECT_NE(labels.find(" 1kHz"), std::string::npos) << labels;
   EXPECT_NE(labels.find("dB"), std::string::npos) << labels;
   EXPECT_NE(labels.find("°"), std::string::npos) << labels;
   EXPECT_NE(labels.find(" Gain x-axis "), std::string::npos) << "a label covered the axis name";
@@ -293,12 +394,13 @@ TEST_F(ScaleOverlayTest, ALogLogParameterGraphIsLabelledInDecades) {
     false_axes = Grid(25, 68, 10);
   });
   ASSERT_TRUE(Run("{Esc}x"));
-  for (const char* decade : {"1 ", " 10 ", " 100 "})
+  for (const char* decade : {" 10 ", " 100 "})
     EXPECT_NE(bottom.find(decade), std::string::npos) << decade << " in " << bottom;
-  // 1000 stands at the right end, where "False axes" is: that label is left out.
-  EXPECT_EQ(bottom.find("1000"), std::string::npos) << bottom;
-  EXPECT_NE(left.find("|1000 |"), std::string::npos) << left;
-  EXPECT_NE(left.find("|100  |"), std::string::npos) << left;
+  // 1000 stands at the right end, past "False axes", which keeps its place.
+  EXPECT_EQ(bottom.substr(bottom.size() - 2), "1k") << bottom;
+  EXPECT_NE(left.find("| 1k  |"), std::string::npos) << left;
+  EXPECT_NE(left.find("| 100 |"), std::string::npos) << left;
+  EXPECT_NE(left.find("| 10  |"), std::string::npos) << left;
   EXPECT_EQ(false_axes, "False axes");
 }
 
