@@ -125,6 +125,7 @@ void ShowRunError(Console& console, int code) {
       {kIllegalFunctionCall, "Result invalid", "Illegal function call/divide by zero"},
       {kOverflow, "Result invalid", "Overflow/Div by zero"},
       {kFileTooLarge, "", "File too large"},
+      {kPermissionDenied, "", "Permission denied"},
       {kDivisionByZero, "Result invalid", "Div by zero/Overflow"},
       {kDeviceFault, "", "Printer/Device fault"},
       {kFileNotFound, "", "File not found"},

@@ -9,10 +9,12 @@ enum Failure : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
   kFileTooLarge = 7,  // a data file past its bound: no real one comes near it
+  kPermissionDenied = 70,  // a save the user may not make: a read-only file or directory
   kDivisionByZero = 11,
   kDeviceTimeout = 24,
   kDeviceFault = 25,
   kFileNotFound = 53,
+  kInputPastEnd = 62,  // a data file that ends before all of its items
   kDeviceUnavailable = 68,
   kDiskNotReady = 71,
 };

@@ -84,16 +84,23 @@ void SkipSeparator(const std::string& data, size_t& pos) {
 }
 }  // namespace
 
+void TextInput::SkipByteOrderMark() {
+  start_ = data_.size() - WithoutByteOrderMark(data_).size();
+  pos_ = start_;
+}
+
 void TextInput::Assign(std::string contents) {
   data_ = std::move(contents);
-  pos_ = 0;
+  SkipByteOrderMark();
 }
 
 int TextInput::Open(const std::string& name, size_t max_bytes) {
   data_.clear();
-  pos_ = 0;
+  start_ = pos_ = 0;
   if (!IsBareFileName(name)) return kIllegalFunctionCall;
-  return ReadRegularFile(name, max_bytes, data_);
+  int failure = ReadRegularFile(name, max_bytes, data_);
+  SkipByteOrderMark();
+  return failure;
 }
 
 bool TextInput::ReadItem(std::string& item) {
@@ -182,8 +189,18 @@ bool WriteAll(int fd, const std::string& contents) {
 
 }  // namespace
 
+// A failure to make or replace a file: the user's lack of permission, or the disk's fault.
+int SaveFailure(int error) {
+  return error == EACCES || error == EPERM || error == EROFS ? kPermissionDenied : kDiskNotReady;
+}
+
 int SaveTextFile(const std::string& name, const std::string& contents) {
   if (!IsBareFileName(name)) return 5;
+  // A file its owner made read-only is not replaced, though the directory would allow it.
+  struct stat old {};
+  const bool replacing = ::stat(name.c_str(), &old) == 0;
+  if (replacing && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+    return SaveFailure(errno);
   // A hidden name beside the target; O_EXCL never reuses a file someone else holds open.
   std::string temp;
   int fd = -1;
@@ -192,12 +209,18 @@ int SaveTextFile(const std::string& name, const std::string& contents) {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return kDiskNotReady;
-  bool written = WriteAll(fd, contents);
+  if (fd < 0) return SaveFailure(errno);
+  // The file that is replaced keeps who may read it: a private one stays private.
+  bool written = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteAll(fd, contents);
   if (::close(fd) != 0) written = false;
-  if (!written || std::rename(temp.c_str(), name.c_str()) != 0) {
+  if (!written) {
     ::unlink(temp.c_str());
     return kDiskNotReady;
+  }
+  if (std::rename(temp.c_str(), name.c_str()) != 0) {
+    int failure = SaveFailure(errno);
+    ::unlink(temp.c_str());
+    return failure;
   }
   return 0;
 }

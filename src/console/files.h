@@ -1,11 +1,13 @@
 // Files in the current directory, in the three modes the programs use: sequential text input,
 // sequential text output and binary reading. Each command opens, uses and closes its file.
-// Failures are the program's failure numbers: 53 file not found, 71 disk not ready (the
-// directory or device cannot be used), 5 for a name that cannot name a file here.
+// Failures are the program's failure numbers: 53 file not found, 70 permission denied (a
+// file or directory the user may not write), 71 disk not ready (the directory or device
+// cannot be used), 5 for a name that cannot name a file here.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -28,17 +30,28 @@ constexpr size_t kMaxPlotFileBytes = 1024 * 1024;
 // failure.
 int ReadRegularFile(const std::string& path, size_t max_bytes, std::string& out);
 
+// `text` without the UTF-8 byte order mark an editor may put at its start ("UTF-8 with BOM"):
+// it is no part of the data, and read as data it would shift every item after it.
+inline std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
 // Items as WriteText lays them out, starting at `column` (1-based), which is advanced.
 std::string FormatItems(std::initializer_list<Item> items, int& column);
 
 // Writes `contents` as the whole file `name` (a bare name): first into a new file beside it,
 // which then replaces the old one in a single rename, so a failed or interrupted save leaves
-// the old file as it was. Returns 0, 71 when the file cannot be written or replaced, 5 for a
-// name with a path.
+// the old file as it was. A file that is replaced keeps its permission bits; a new one gets
+// 0666 less the umask. Returns 0; 70 when the user may not write the file or the directory
+// (a read-only file, directory or file system), checked before anything is written; 71 when
+// the file cannot be written or replaced for another reason (a full disk, an I/O error); 5
+// for a name with a path.
 int SaveTextFile(const std::string& name, const std::string& contents);
 
 // Sequential text input: items separated by commas or line ends; an item that starts with a
-// quote runs to the closing quote and may hold commas. LF or CR LF line ends.
+// quote runs to the closing quote and may hold commas. LF or CR LF line ends. A byte order
+// mark at the start of the text is skipped.
 class TextInput {
  public:
   // 0, 5 for a name with a path, or ReadRegularFile's failure.
@@ -46,6 +59,11 @@ class TextInput {
   // Reads from `contents` instead of a file.
   void Assign(std::string contents);
   bool AtEnd() const { return pos_ >= data_.size(); }
+  // The text read so far ends with a line end (or nothing has been read): the last line
+  // read was whole, not cut short by the end of the file.
+  bool AtLineStart() const {
+    return pos_ == start_ || data_[pos_ - 1] == '\n' || data_[pos_ - 1] == '\r';
+  }
   // The next item, blanks around it removed (not inside quotes). False at the end of the file.
   bool ReadItem(std::string& item);
   // The next number (0 when the field holds none), which also ends at a blank; false at
@@ -55,7 +73,10 @@ class TextInput {
   bool ReadLine(std::string& line);
 
  private:
+  void SkipByteOrderMark();
+
   std::string data_;
+  size_t start_ = 0;  // after a byte order mark
   size_t pos_ = 0;
 };
 

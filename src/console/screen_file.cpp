@@ -60,14 +60,20 @@ std::string SaveScreenFile(const char* extension,
   fchmod(fd, 0666 & ~mask);
   close(fd);
   if (write(temp)) {
+    const std::string other = std::string(extension) == ".TXT" ? ".PNG" : ".TXT";
     for (int k = 1; k <= 99; ++k) {
       char number[16];
       std::snprintf(number, sizeof number, "SCREEN%02d", k);
-      if (Taken(std::string(number) + ".TXT") || Taken(std::string(number) + ".PNG")) continue;
+      if (Taken(number + std::string(".TXT")) || Taken(number + std::string(".PNG"))) continue;
       const std::string name = number + std::string(extension);
       int error = RenameNoReplace(temp, name.c_str());
-      if (error == 0) return name;
-      if (error != EEXIST) break;
+      if (error == EEXIST) continue;
+      if (error != 0) break;
+      // Another program may have taken the number for the other kind meanwhile: whoever
+      // finds the other file after its own rename gives the number up, so that at most one
+      // keeps it (both may give it up; then both go on to the next number).
+      if (!Taken(number + other)) return name;
+      if (RenameNoReplace(name.c_str(), temp) != 0) return name;  // cannot give it up
     }
   }
   unlink(temp);

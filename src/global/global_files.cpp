@@ -81,10 +81,11 @@ void LoadSnapshot(Session& session, Console& console, const ScreenColours& colou
     ReportFailure(session, console, colours, failure);
     return;
   }
-  // A short or damaged file loads what it holds; the rest keeps its values. A number out of
-  // single range is reported as a typed one is, then the values that were read are shown.
+  // A file that is not whole loads nothing and is no " Loaded:". A number out of single
+  // range is reported as a typed one is, then the values that were read are shown.
   SnapshotRead read = ReadSnapshot(in, session.global, session.registers);
   if (read.failure != kNoFailure) ReportFailure(session, console, colours, read.failure);
+  if (read.failure == kInputPastEnd) return;
   DrawDisplay(console, session.global, colours, DisplayMode::kResults);
   WriteLineAt(console, 23, 28, " Loaded: " + SnapshotName(n));
   Pause(console, colours);

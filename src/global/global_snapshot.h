@@ -11,6 +11,7 @@ namespace tarnex::global {
 
 constexpr int kSnapshotFiles = 8;  // GLOBAL1 .. GLOBAL8
 constexpr int kSymbolsInSnapshot = 9;
+constexpr int kSnapshotItems = 2 * kLastSavedSlot + kSymbolsInSnapshot;  // 47
 
 // "GLOBAL" + n.
 std::string SnapshotName(int n);
@@ -21,12 +22,15 @@ std::string SnapshotText(const GlobalStore& store, const calc::RegisterFile& reg
 
 struct SnapshotRead {
   int items = 0;    // values and symbols read, in file order (47 for a whole file)
-  int failure = 0;  // the last failure met (6: a number beyond single range), or 0
+  int failure = 0;  // 62: not a whole file; else the last failure met (6: a number beyond
+                    // single range), or 0
 };
 
-// Reads slots 1..19 (two numbers each) and then the nine symbols from `in`, in that order,
-// until the text ends. What the text does not hold keeps its value; so does a number beyond
-// single range. A symbol longer than a register symbol's two characters is cut to two.
+// Reads slots 1..19 (two numbers each) and then the nine symbols from `in`, in that order.
+// Only a whole file is taken: all 47 items, the last line ended by its line end. A file
+// that ends sooner (short, empty, or still being written) gives 62 and changes nothing. In
+// a whole file a number beyond single range keeps its slot's value and gives 6. A symbol
+// longer than a register symbol's two characters is cut to two.
 SnapshotRead ReadSnapshot(TextInput& in, GlobalStore& store, calc::RegisterFile& registers);
 
 }  // namespace tarnex::global

@@ -8,7 +8,10 @@ namespace {
 constexpr size_t kSymbolLength = 2;
 }  // namespace
 
-SnapshotRead ReadSnapshot(TextInput& in, GlobalStore& store, calc::RegisterFile& registers) {
+namespace {
+
+// Reads into `store` and `registers` until the text ends; the items read, and the failure.
+SnapshotRead ReadInto(TextInput& in, GlobalStore& store, calc::RegisterFile& registers) {
   SnapshotRead read;
   auto number = [&](float& target) {
     float value = 0;
@@ -37,6 +40,22 @@ SnapshotRead ReadSnapshot(TextInput& in, GlobalStore& store, calc::RegisterFile&
     if (symbol.size() > kSymbolLength) symbol.resize(kSymbolLength);
     registers.symbol[n] = symbol;
   }
+  return read;
+}
+
+}  // namespace
+
+SnapshotRead ReadSnapshot(TextInput& in, GlobalStore& store, calc::RegisterFile& registers) {
+  // Read into copies, so that a file that is not whole leaves every value as it was.
+  GlobalStore new_store = store;
+  calc::RegisterFile new_registers = registers;
+  SnapshotRead read = ReadInto(in, new_store, new_registers);
+  if (read.items < kSnapshotItems || !in.AtLineStart()) {
+    read.failure = kInputPastEnd;
+    return read;
+  }
+  store = new_store;
+  registers = new_registers;
   return read;
 }
 

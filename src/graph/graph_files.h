@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/faults.h"
 #include "console/files.h"
 #include "session/plot_data.h"
 #include "session/session.h"
@@ -16,7 +17,7 @@ constexpr int kGraphFiles = 8;  // F1..F8 name files 1..8
 
 // A file that ends before all its values, or whose first line names no curve count 1..4 and
 // step 1, 2 or 4: reported as "input past end of file".
-constexpr int kShortFile = 62;
+constexpr int kShortFile = kInputPastEnd;
 
 enum class GraphFileKind {
   kFunctions,   // "PLTFUNC" + n

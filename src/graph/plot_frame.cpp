@@ -40,6 +40,12 @@ void ToLogarithm(PlotCanvas& canvas, float& v, float factor) {
   v = factor * std::log(v) / std::log(10.0f);
 }
 
+// Said on the text screen, whichever plot type found the bounds equal.
+void ReportEqualBounds(Console& console) {
+  KeyLegend(console, " Upper and lower bounds are equal - cannot plot...any key to continue ");
+  WaitAnyKey(console);
+}
+
 }  // namespace
 
 FrameAnswers SetUpPlotFrame(PlotCanvas& canvas, const PlotData& data) {
@@ -55,8 +61,7 @@ FrameAnswers SetUpPlotFrame(PlotCanvas& canvas, const PlotData& data) {
   b.xlo = x.lo, b.xhi = x.hi;
   b.ylo.fill(y.lo), b.yhi.fill(y.hi);
   if (!x.any || !y.any || x.lo == x.hi || y.lo == y.hi) {
-    KeyLegend(console, " Upper and lower bounds are equal - cannot plot...any key to continue ");
-    WaitAnyKey(console);
+    ReportEqualBounds(console);
     return answers;
   }
 
@@ -132,8 +137,12 @@ void PlotGraph(Session& session, Console& console, PlotData& data) {
   if (data.plot_type == "Bode") {
     bounds = DrawBodeFrame(canvas, data);
     if (bounds.xlo == bounds.xhi || bounds.ylo[0] == bounds.yhi[0] ||
-        bounds.ylo[1] == bounds.yhi[1])
+        bounds.ylo[1] == bounds.yhi[1]) {
+      // The frame's failures have beeped; the student is told why there is no plot.
+      console.SetScreenMode(ScreenMode::kText);
+      ReportEqualBounds(console);
       return;
+    }
   } else {
     if (data.plot_type == "Nyquist") data.curve_count = 1;
     FrameAnswers answers = SetUpPlotFrame(canvas, data);

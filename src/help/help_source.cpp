@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
+#include "console/files.h"
 #include "help/help_file.h"
 
 namespace tarnex {
@@ -132,6 +133,7 @@ std::vector<uint8_t> EncodeHelpFile(const std::vector<HelpSourceTopic>& topics) 
 bool ParseHelpSource(std::string_view utf8, const std::string& name, HelpSourceTopic& topic,
                      std::string& error) {
   topic = HelpSourceTopic{};
+  utf8 = WithoutByteOrderMark(utf8);  // an editor's "UTF-8 with BOM"
   std::vector<std::string_view> raw;
   size_t start = 0;
   while (start < utf8.size()) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "backends/headless/headless.h"
 #include "console/screen_dump.h"
+#include "console/screen_file.h"
 
 namespace tarnex {
 namespace {
@@ -354,6 +356,49 @@ std::vector<std::string> Files(const std::filesystem::path& dir) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Two programs in one directory, one saving text screens and the other pictures, both at
+// once: a number is never used for both kinds, and every save that says so has its file.
+TEST_F(ConsoleTest, TwoProgramsSavingScreensNeverShareANumber) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    for (const std::string& name : Files(dir_)) std::filesystem::remove(name);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+      children[p] = ::fork();
+      if (children[p] == 0) {
+        ::close(go[1]);
+        char c;
+        (void)::read(go[0], &c, 1);  // the end of the pipe starts both at once
+        int saved = 0;
+        for (int i = 0; i < 45; ++i)
+          saved += !SaveScreenFile(p ? ".PNG" : ".TXT", [](const std::string& path) {
+                      return static_cast<bool>(std::ofstream(path) << "screen");
+                    }).empty();
+        ::_exit(saved);
+      }
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    int saved = 0;
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      saved += WEXITSTATUS(status);
+    }
+    const std::vector<std::string> files = Files(dir_);
+    EXPECT_EQ(static_cast<int>(files.size()), saved);
+    EXPECT_EQ(saved, 90);
+    for (const std::string& name : files) {
+      ASSERT_EQ(name.size(), 12u) << name;  // SCREENnn.EXT: no temporary left behind
+      const std::string other = name.substr(0, 9) + (name.substr(9) == "TXT" ? "PNG" : "TXT");
+      EXPECT_FALSE(std::filesystem::exists(other)) << name << " and " << other;
+    }
+  }
 }
 
 TEST_F(ConsoleTest, PrintScreenWithEveryNameTakenSoundsTwice) {

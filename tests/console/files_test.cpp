@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "console/faults.h"
+#include "support/ordinary_user.h"
 #include "support/read_only_dir.h"
 
 namespace tarnex {
@@ -149,11 +150,11 @@ TEST_F(FilesTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
   {
     ReadOnlyDirectory read_only(dir_.string());
     if (!read_only.Holds()) GTEST_SKIP() << "cannot make a directory read-only here";
-    EXPECT_EQ(SaveTextFile("GLOBAL1", "new\r\n"), kDiskNotReady);
+    EXPECT_EQ(SaveTextFile("GLOBAL1", "new\r\n"), kPermissionDenied);
     TextOutput out;
     ASSERT_EQ(out.Open("GLOBAL1"), 0);
     out.WriteLine({"new"});
-    EXPECT_EQ(out.Close(), kDiskNotReady);
+    EXPECT_EQ(out.Close(), kPermissionDenied);
   }
   EXPECT_EQ(Get("GLOBAL1"), "old\r\n");
   EXPECT_EQ(Names(), (std::vector<std::string>{"GLOBAL1"}));
@@ -190,6 +191,65 @@ TEST_F(FilesTest, AnUnclosedOutputWritesNothing) {
 
 // What is no readable regular file, or one past the bound, is refused at once (a FIFO with no
 // writer would block an ordinary open for good) and the reader keeps nothing of it.
+// As a user root's override does not reach: a file its owner made read-only is not replaced,
+// a replaced file keeps its mode, a new one gets 0666 less the umask, and a directory the user
+// may not write refuses the save as a matter of permission. The child returns the number of
+// the first check that failed.
+TEST_F(FilesTest, SavesKeepToTheFilesPermissions) {
+  ASSERT_TRUE(LendToOrdinaryUser(dir_.string()));
+  auto mode = [](const char* name) {
+    struct stat st {};
+    return ::stat(name, &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  auto contents = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  int failed = AsOrdinaryUser([&] {
+    std::ofstream("GLOBAL1", std::ios::binary) << "old\r\n";
+    std::ofstream("MACROF1", std::ios::binary) << "1+2\r\n";
+    if (::chmod("GLOBAL1", 0444) != 0 || ::chmod("MACROF1", 0600) != 0) return 1;
+    if (SaveTextFile("GLOBAL1", "new\r\n") != kPermissionDenied) return 2;
+    if (contents("GLOBAL1") != "old\r\n" || mode("GLOBAL1") != 0444) return 3;
+    if (SaveTextFile("MACROF1", "9*9\r\n") != 0) return 4;
+    if (contents("MACROF1") != "9*9\r\n" || mode("MACROF1") != 0600) return 5;
+    ::umask(027);
+    if (SaveTextFile("NEW", "x") != 0 || mode("NEW") != 0640) return 6;
+    ::umask(0);
+    if (SaveTextFile("OPEN", "x") != 0 || mode("OPEN") != 0666) return 7;
+    if (::chmod(".", 0555) != 0) return 8;
+    int refused = SaveTextFile("MACROF1", "0\r\n");
+    ::chmod(".", 0755);
+    if (refused != kPermissionDenied || contents("MACROF1") != "9*9\r\n") return 9;
+    return 0;
+  });
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"GLOBAL1", "MACROF1", "NEW", "OPEN"}));
+}
+
+TEST_F(FilesTest, AByteOrderMarkAtTheStartIsNoPartOfTheData) {
+  Put("GLOBAL1", "\xEF\xBB\xBF 1             2 \r\n");
+  Put("MACROF1", "\xEF\xBB\xBF" "1+2\r\n");
+  TextInput in;
+  ASSERT_EQ(in.Open("GLOBAL1"), 0);
+  float a = 0, b = 0;
+  EXPECT_TRUE(in.ReadNumber(a));
+  EXPECT_TRUE(in.ReadNumber(b));
+  EXPECT_EQ(a, 1.0f);
+  EXPECT_EQ(b, 2.0f);
+  ASSERT_EQ(in.Open("MACROF1"), 0);
+  std::string item;
+  EXPECT_TRUE(in.ReadItem(item));
+  EXPECT_EQ(item, "1+2");
+  // Only at the start, and only the whole mark.
+  in.Assign("\xEF\xBB" "1\r\n\xEF\xBB\xBF" "2");
+  std::vector<std::string> lines;
+  for (std::string line; in.ReadLine(line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"\xEF\xBB" "1", "\xEF\xBB\xBF" "2"}));
+  in.Assign("\xEF\xBB\xBF");
+  EXPECT_TRUE(in.AtEnd());
+}
+
 TEST_F(FilesTest, HostileFilesAreRefusedWithoutBlocking) {
   ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
   fs::create_symlink("/dev/zero", "ZERO");

@@ -11,6 +11,7 @@
 
 #include "global/global_snapshot.h"
 #include "global_fixture.h"
+#include "support/ordinary_user.h"
 #include "support/read_only_dir.h"
 
 namespace tarnex {
@@ -120,9 +121,9 @@ TEST_F(GlobalFilesTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(Run());
   }
   EXPECT_EQ(Read("GLOBAL1"), "old\r\n");
-  EXPECT_EQ(row22.substr(29), "Disk not ready");
-  EXPECT_EQ(row23.substr(29), "Error  71");
-  EXPECT_EQ(session.faults.code(), 71);
+  EXPECT_EQ(row22.substr(29), "Permission denied");
+  EXPECT_EQ(row23.substr(29), "Error  70");
+  EXPECT_EQ(session.faults.code(), 70);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
 }
 
@@ -136,18 +137,76 @@ TEST_F(GlobalFilesTest, FunctionKeysAboveEightBeepAndEscLeavesEitherPrompt) {
   EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
-TEST_F(GlobalFilesTest, AShortFileLoadsWhatItHolds) {
+// A file that ends before its 47 items is refused as a whole: before, " Loaded:" was shown
+// with only the slots it held changed (or none, for an empty file).
+TEST_F(GlobalFilesTest, AFileThatIsNotWholeIsReportedAndChangesNothing) {
   Fill(1);
-  Write("GLOBAL8", " 5 6\r\n");
+  const std::string whole = global::SnapshotText(session.global, session.registers);
+  for (const std::string& bytes : {std::string(" 5 6\r\n"), std::string(),
+                                   whole.substr(0, whole.size() / 2),
+                                   whole.substr(0, whole.size() - 3)}) {
+    SCOPED_TRACE(bytes.size());
+    Fill(2);
+    session.faults.Clear();
+    const global::GlobalStore before = session.global;
+    Write("GLOBAL8", bytes);
+    std::string row22, row23, after;
+    backend.Type("l{F8}");
+    backend.At([&] {
+      row22 = Text(22, 30, 20);
+      row23 = Text(23, 30, 20);
+    });
+    backend.Type("x");
+    Snap(after, 23);
+    backend.Type("{Esc}");
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(row22, std::string(20, ' '));
+    EXPECT_EQ(row23, "Error 62            ");
+    EXPECT_EQ(after.find("Loaded"), std::string::npos) << after;
+    EXPECT_EQ(session.faults.code(), 62);
+    for (int k = 0; k <= 20; ++k) EXPECT_EQ(session.global.Slot(k), before.Slot(k)) << k;
+    EXPECT_EQ(session.registers.symbol[1], "b");
+  }
+}
+
+TEST_F(GlobalFilesTest, AFileSavedWithAByteOrderMarkLoadsEveryValueInItsSlot) {
+  std::string text = "\xEF\xBB\xBF";
+  for (int k = 1; k <= 19; ++k) text += " 1             2 \r\n";
+  for (int n = 1; n <= 9; ++n) text += "ab\r\n";
+  Write("GLOBAL1", text);
+  Fill(5);
   std::string row23;
-  backend.Type("l{F8}");
+  backend.Type("l{F1}");
   Snap(row23, 23, 28, 17);
   backend.Type("x{Esc}");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(row23, " Loaded: GLOBAL8 ");
-  EXPECT_EQ(session.global.Slot(1), (calc::Complex{5, 6}));
-  EXPECT_EQ(session.global.Slot(2), (calc::Complex{3, -3}));
-  EXPECT_EQ(session.registers.symbol[1], "b");
+  EXPECT_EQ(row23, " Loaded: GLOBAL1 ");
+  for (int k = 1; k <= 19; ++k) EXPECT_EQ(session.global.Slot(k), (calc::Complex{1, 2})) << k;
+  EXPECT_EQ(session.registers.symbol[9], "ab");
+  EXPECT_EQ(session.faults.code(), 0);
+}
+
+// As a user root's override does not reach (the child): a GLOBAL1 its owner made read-only
+// is not saved over, and the student is told it is a matter of permission.
+TEST_F(GlobalFilesTest, SaveOverAReadOnlyFileIsRefusedAndLeavesIt) {
+  ASSERT_TRUE(LendToOrdinaryUser(scratch.path().string()));
+  int failed = AsOrdinaryUser([&] {
+    Write("GLOBAL1", "old\r\n");
+    if (::chmod((scratch.path() / "GLOBAL1").c_str(), 0444) != 0) return 1;
+    Fill(1);
+    std::string row22, row23;
+    backend.Type("S{F1}");
+    SnapMessages(row22, row23);
+    backend.Type("x{Esc}");
+    if (!Run()) return 2;
+    if (row22.substr(29) != "Permission denied" || row23.substr(29) != "Error  70") return 3;
+    if (Read("GLOBAL1") != "old\r\n" || session.faults.code() != 70) return 4;
+    return 0;
+  });
+  EXPECT_EQ(failed, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((scratch.path() / "GLOBAL1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
 // What is no GLOBALn a save could have written is refused at once with its report, and the
@@ -203,7 +262,10 @@ TEST_F(GlobalFilesTest, HostileFilesAreReportedAndChangeNothing) {
 // A number beyond single range is dropped and reported as a typed one is; the rest loads.
 TEST_F(GlobalFilesTest, ANumberBeyondSingleRangeIsReportedAndTheRestLoads) {
   Fill(1);
-  Write("GLOBAL2", " 1E+39 6\r\n 7 8\r\n");
+  std::string text = " 1E+39 6\r\n 7 8\r\n";
+  for (int k = 3; k <= 19; ++k) text += " " + std::to_string(k + 1) + " " + std::to_string(-k - 1) + "\r\n";
+  for (int n = 1; n <= 9; ++n) text += "s\r\n";
+  Write("GLOBAL2", text);
   std::string row22, row23, confirmation;
   backend.Type("l{F2}");
   backend.At([&] {

@@ -69,31 +69,57 @@ TEST(GlobalSnapshotTest, WhatIsWrittenReadsBackExactly) {
   EXPECT_EQ(read_registers.symbol, registers.symbol);
 }
 
-TEST(GlobalSnapshotTest, AShortFileFillsWhatItHoldsAndTheRestKeepsItsValues) {
+// A file cut anywhere (short, empty, still being written by another program) is no
+// snapshot: every slot and symbol keeps its value. Only the whole file loads.
+TEST(GlobalSnapshotTest, OnlyAWholeFileIsLoaded) {
+  GlobalStore saved;
+  calc::RegisterFile saved_registers;
+  for (int k = 1; k <= kLastSavedSlot; ++k) saved.Set(k, {10.0f * k, -1.0f * k});
+  for (int n = 1; n <= 9; ++n) saved_registers.symbol[n] = std::string(1, 'a' + n);
+  const std::string whole = SnapshotText(saved, saved_registers);
+  for (size_t cut = 0; cut + 1 < whole.size(); ++cut) {
+    GlobalStore store;
+    calc::RegisterFile registers;
+    for (int k = 0; k <= 20; ++k) store.Set(k, {-1, -1});
+    for (std::string& s : registers.symbol) s = "q";
+    const GlobalStore before = store;
+    SnapshotRead read = Read(whole.substr(0, cut), store, registers);
+    ASSERT_EQ(read.failure, kInputPastEnd) << cut;
+    for (int k = 0; k <= 20; ++k) ASSERT_EQ(store.Slot(k), before.Slot(k)) << cut << " " << k;
+    for (const std::string& s : registers.symbol) ASSERT_EQ(s, "q") << cut;
+  }
+  // Up to the last line's CR the file is whole.
   GlobalStore store;
   calc::RegisterFile registers;
-  for (int k = 0; k <= 20; ++k) store.Set(k, {-1, -1});
-  for (std::string& s : registers.symbol) s = "q";
-  SnapshotRead read = Read(" 1 2\r\n 3", store, registers);
-  EXPECT_EQ(read.items, 3);
-  EXPECT_EQ(store.Slot(1), (calc::Complex{1, 2}));
-  EXPECT_EQ(store.Slot(2), (calc::Complex{3, -1}));
-  for (int k = 3; k <= 20; ++k) EXPECT_EQ(store.Slot(k), (calc::Complex{-1, -1})) << k;
-  EXPECT_EQ(store.Slot(0), (calc::Complex{-1, -1}));
-  for (const std::string& s : registers.symbol) EXPECT_EQ(s, "q");
+  SnapshotRead read = Read(whole.substr(0, whole.size() - 1), store, registers);
+  EXPECT_EQ(read.failure, kNoFailure);
+  EXPECT_EQ(read.items, 47);
+  EXPECT_EQ(store.Slot(19), (calc::Complex{190, -19}));
+  EXPECT_EQ(registers.symbol[9], "j");
+}
 
-  read = Read("", store, registers);
-  EXPECT_EQ(read.items, 0);
-  EXPECT_EQ(store.Slot(1), (calc::Complex{1, 2}));
+// An editor's "UTF-8 with BOM" puts three bytes before the first number; read as data they
+// were a 0 that moved every value one slot on.
+TEST(GlobalSnapshotTest, AByteOrderMarkMovesNothing) {
+  std::string text = "\xEF\xBB\xBF";
+  for (int k = 1; k <= kLastSavedSlot; ++k) text += " 1             2 \r\n";
+  for (int n = 1; n <= 9; ++n) text += "ab\r\n";
+  GlobalStore store;
+  calc::RegisterFile registers;
+  SnapshotRead read = Read(text, store, registers);
+  EXPECT_EQ(read.failure, kNoFailure);
+  for (int k = 1; k <= kLastSavedSlot; ++k) EXPECT_EQ(store.Slot(k), (calc::Complex{1, 2})) << k;
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(registers.symbol[n], "ab") << n;
 }
 
 TEST(GlobalSnapshotTest, DamagedItemsNeverReachTheStoreAsNonsense) {
   GlobalStore store;
   calc::RegisterFile registers;
   store.Set(1, {5, 6});
+  registers.symbol[4] = "w";
   std::string text = "1E+39 -2\r\n";
   for (int k = 2; k <= 19; ++k) text += "x,7\r\n";
-  text += "  ABCD\r\n\"q,r\"\r\ns,t\r\n";
+  text += "  ABCD\r\n\"q,r\"\r\ns,t\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
   SnapshotRead read = Read(text, store, registers);
   EXPECT_EQ(read.failure, kOverflow);
   EXPECT_EQ(store.Slot(1), (calc::Complex{5, -2}));  // beyond single range: kept
@@ -101,7 +127,7 @@ TEST(GlobalSnapshotTest, DamagedItemsNeverReachTheStoreAsNonsense) {
   EXPECT_EQ(registers.symbol[1], "AB");  // leading blanks dropped, two characters kept
   EXPECT_EQ(registers.symbol[2], "q,");  // a quoted item keeps its comma
   EXPECT_EQ(registers.symbol[3], "s");   // a text item ends at a comma
-  EXPECT_EQ(registers.symbol[4], "");    // and its line with it: the file holds no more
+  EXPECT_EQ(registers.symbol[4], "");    // and its line with it: the next line is the next one's
 }
 
 TEST(GlobalSnapshotTest, ASymbolWithACommaKeepsTheOthersInTheirRegisters) {

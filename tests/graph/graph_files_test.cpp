@@ -118,8 +118,8 @@ TEST_F(GraphFilesTest, AFailedSaveKeepsTheOldFileAndIsNotConfirmed) {
     }));
   }
   EXPECT_EQ(Read("PLTFUNC1"), "old\r\n");
-  EXPECT_EQ(row22.substr(29), "Disk not ready");
-  EXPECT_EQ(row23.substr(29), "Error  71");
+  EXPECT_EQ(row22.substr(29), "Permission denied");
+  EXPECT_EQ(row23.substr(29), "Error  70");
   EXPECT_EQ(row25, Legend(" Press any key to continue... "));
   EXPECT_EQ(LogCount("beep"), 2);
   EXPECT_EQ(session.faults.code(), 0);
@@ -145,6 +145,24 @@ TEST_F(GraphFilesTest, LoadReadsTheFileAndConfirms) {
   EXPECT_EQ(d.log_flag, 0);
   EXPECT_EQ(limits.minimum, 2);
   EXPECT_EQ(limits.maximum, 50);
+}
+
+// Saved again by an editor as "UTF-8 with BOM": the mark was read as the curve count.
+TEST_F(GraphFilesTest, FilesWithAByteOrderMarkLoadAsWithout) {
+  const PlotData saved = Sample();
+  Write("PLTFUNC3", "\xEF\xBB\xBF" + FunctionFileText(saved, {2, 50}));
+  Write("PLTPRAM3", "\xEF\xBB\xBF" + ParameterFileText(saved));
+  for (GraphFileKind kind : {GraphFileKind::kFunctions, GraphFileKind::kParameters}) {
+    PlotData d;
+    SweepLimits limits;
+    backend.Type("{F3}x");
+    ASSERT_EQ(Load(kind, d, kind == GraphFileKind::kFunctions ? &limits : nullptr),
+              LoadOutcome::kLoaded);
+    EXPECT_EQ(d.curve_count, 2);
+    EXPECT_EQ(d.Y(1, 636), -636);
+    EXPECT_EQ(d.Y(2, 4), 45);
+    EXPECT_EQ(d.plot_type, "Bode");
+  }
 }
 
 TEST_F(GraphFilesTest, MissingShortAndDamagedFilesAreReportedNotLoaded) {

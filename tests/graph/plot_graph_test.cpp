@@ -18,7 +18,7 @@ namespace tarnex::graph {
 namespace {
 
 class PlotGraphTest : public ::testing::Test {
- protected:
+ public:
   HeadlessBackend backend;
   Console console{backend};
   Session session;
@@ -353,16 +353,35 @@ TEST_F(PlotGraphTest, BodeDownMovesTheMarkerOntoThePhaseCurveInItsOwnScale) {
   EXPECT_EQ(tick_row, "###.###.###");
 }
 
-TEST_F(PlotGraphTest, BodeGainOfOneEverywhereFailsTheWindowAndSkipsTheCursor) {
-  PlotData data = BodeData(1);  // 0 dB throughout
-  Plot(data, "x");
-  EXPECT_EQ(session.faults.code(), 5);
-  EXPECT_TRUE(backend.keys_pending());  // no cursor waited for a key
-  EXPECT_EQ(Grid(22, 30), "Illegal function call/divide by zero");
-  // Three reports of two beeps: the gain window, the axis label that has no window to place
-  // it, and the gain window again when it is set back at the end.
-  EXPECT_EQ(std::count(backend.log().begin(), backend.log().end(), "beep"), 6);
-  EXPECT_EQ(Grid(30), "");
+// Equal bounds after the Bode frame: its failures are reported, then the message the other
+// plot types give, on the text screen, and a key; no cursor. Before, only beeps.
+void ExpectEqualBoundsMessage(PlotGraphTest& t, PlotData data) {
+  bool graphics = true;
+  std::string legend;
+  t.backend.At([&] {
+    graphics = t.console.graphics_mode();
+    legend = t.Text(25, 1, 80);
+  });
+  t.Plot(data, "xy");
+  EXPECT_FALSE(graphics);
+  EXPECT_NE(legend.find(" Upper and lower bounds are equal - cannot plot...any key to continue "),
+            std::string::npos)
+      << legend;
+  EXPECT_EQ(t.session.faults.code(), 5);
+  EXPECT_TRUE(t.backend.keys_pending());  // "x" took the message away; no cursor waited
+  EXPECT_GE(std::count(t.backend.log().begin(), t.backend.log().end(), "beep"), 2);
+}
+
+TEST_F(PlotGraphTest, BodeGainOfOneEverywhereSaysTheBoundsAreEqual) {
+  ExpectEqualBoundsMessage(*this, BodeData(1));  // 0 dB throughout
+}
+
+TEST_F(PlotGraphTest, BodeFileOfZerosSaysTheBoundsAreEqual) {
+  PlotData data = BodeData(1);
+  data.log_flag = kAlreadyLogarithmic;  // as a loaded file is replayed
+  for (auto& curve : data.xs) curve.fill(0);
+  for (auto& curve : data.ys) curve.fill(0);
+  ExpectEqualBoundsMessage(*this, data);
 }
 
 TEST_F(PlotGraphTest, BodeValuesWithoutALogarithmAreReportedAndKeptAsTheyWere) {

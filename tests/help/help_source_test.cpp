@@ -27,6 +27,15 @@ TEST(HelpSourceTest, TitleAndLinesBecomeCp437) {
   EXPECT_EQ(topic.lines[2], "last");
 }
 
+TEST(HelpSourceTest, AByteOrderMarkIsNoPartOfTheTitle) {
+  HelpSourceTopic with, without;
+  std::string error;
+  ASSERT_TRUE(ParseHelpSource("\xEF\xBB\xBFOhm's law\na", "01.txt", with, error)) << error;
+  ASSERT_TRUE(ParseHelpSource("Ohm's law\na", "01.txt", without, error));
+  EXPECT_EQ(with.title, "Ohm's law");
+  EXPECT_EQ(with.lines, without.lines);
+}
+
 TEST(HelpSourceTest, ATrailingNewlineEndsTheLastLine) {
   HelpSourceTopic with, without;
   std::string error;
