@@ -1,7 +1,8 @@
 // libFuzzer target for the GLOBALn reader: any bytes as a snapshot file, read from memory and
 // through the file functions, which must agree. Reading never goes beyond the text, never
 // touches slots 0 and 20, stores only numbers in single range, keeps the slots and symbols it
-// did not reach, and gives symbols of at most two characters.
+// did not reach, changes nothing unless the file is whole, and gives symbols of at most two
+// characters.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -48,19 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarnex::global::SnapshotRead read = tarnex::global::ReadSnapshot(in, store, registers);
 
   Check(read.items >= 0 && read.items <= 47);
-  Check(read.failure == tarnex::kNoFailure || read.failure == tarnex::kOverflow);
+  Check(read.failure == tarnex::kNoFailure || read.failure == tarnex::kOverflow ||
+        read.failure == tarnex::kInputPastEnd);
+  // Only a whole file is taken; anything less changes nothing.
+  const int taken = read.failure == tarnex::kInputPastEnd ? 0 : read.items;
+  if (read.failure != tarnex::kInputPastEnd) Check(read.items == 47);
   Check(store.Slot(0) == (tarnex::calc::Complex{kSentinel, kSentinel}));
   Check(store.Slot(20) == (tarnex::calc::Complex{kSentinel, kSentinel}));
   for (int i = 0; i < 38; ++i) {
     float value = i % 2 ? store.im[i / 2 + 1] : store.re[i / 2 + 1];
     Check(std::isfinite(value));
-    if (i >= read.items) Check(value == kSentinel);
+    if (i >= taken) Check(value == kSentinel);
   }
   for (int n = 1; n <= 9; ++n) {
     const std::string& symbol = registers.symbol[n];
     Check(symbol.size() <= 2);
     Check(symbol.find_first_of("\r\n") == std::string::npos);
-    if (38 + n > read.items) Check(symbol == "?!");
+    if (38 + n > taken) Check(symbol == "?!");
   }
   Check(registers.symbol[0] == "?!");
 

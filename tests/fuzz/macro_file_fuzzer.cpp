@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/faults.h"
 #include "razuz/macro_files.h"
@@ -67,14 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(text.size() <= size);
   Check(text.find('\n') == std::string::npos && text.find('\r') == std::string::npos);
-  const bool quoted = !bytes.empty() && bytes.find_first_not_of(' ') != std::string::npos &&
-                      bytes[bytes.find_first_not_of(' ')] == '"';
+  // A byte order mark at the start is no part of the text.
+  const std::string_view body = tarnex::WithoutByteOrderMark(bytes);
+  const bool quoted = body.find_first_not_of(' ') != std::string::npos &&
+                      body[body.find_first_not_of(' ')] == '"';
   if (!quoted) Check(text.find(',') == std::string::npos);
 
   // What the editor can keep on a key (no comma, no quote first, no blanks around) survives
   // a save and a load.
   const bool keepable =
-      text.find(',') == std::string::npos &&
+      text.find(',') == std::string::npos && tarnex::WithoutByteOrderMark(text) == text &&
       (text.empty() || (text.front() != '"' && text.front() != ' ' && text.back() != ' '));
   if (keepable) {
     Check(tarnex::razuz::SaveMacro(1, text) == 0);
