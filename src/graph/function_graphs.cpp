@@ -23,7 +23,7 @@ constexpr uint8_t kFill = 177;  // ▒
 constexpr int kSyntaxErrorSteps = 499;
 constexpr const char* kNotes = "o3 c8 f8";
 constexpr const char* kContinue = " Press any key to continue... ";
-constexpr const char* kNoData = "Data is not availble to plot graph...any key to continue";
+constexpr const char* kNoData = "Data is not available to plot graph...any key to continue";
 
 // The option bar. Its RAZUZ item lights Z, so Z leaves as X and Esc do.
 const char* const kMenuItems[] = {"213001New Graph", "224205RAZUZ", "233001Enter", "214201Help",

@@ -241,7 +241,7 @@ void SyntaxErrorWait(Visit& v, bool status_line) {
 
 void Replot(Visit& v) {
   if (!v.data_available) {
-    KeyLegend(v.console, "Data is not availble to plot graph...any key to continue");
+    KeyLegend(v.console, "Data is not available to plot graph...any key to continue");
     WaitAnyKey(v.console);
     return;
   }

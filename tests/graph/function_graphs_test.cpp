@@ -263,7 +263,7 @@ TEST_F(FunctionGraphsTest, ReplotWithoutDataSaysSo) {
   Legend(legend);
   backend.Type("xx");
   ASSERT_TRUE(Run(""));
-  EXPECT_TRUE(Shows(legend, "Data is not availble to plot graph...any key to continue"));
+  EXPECT_TRUE(Shows(legend, "Data is not available to plot graph...any key to continue"));
 }
 
 TEST_F(FunctionGraphsTest, DefaultsUntilLeftWithXThenTheTableIsKept) {
@@ -431,7 +431,7 @@ TEST_F(FunctionGraphsTest, ABodeFileIsReplayedWithoutASecondConversion) {
   EXPECT_EQ(replayed_gain, "y(1) = " + NumberText(saved.Y(1, 16)));
   EXPECT_EQ(limits.minimum, 10);
   EXPECT_EQ(limits.maximum, 1000);
-  EXPECT_TRUE(Shows(replot, "Data is not availble to plot graph"));
+  EXPECT_TRUE(Shows(replot, "Data is not available to plot graph"));
 }
 
 TEST_F(FunctionGraphsTest, ANyquistFileReplaysTheLocusWithGainAndPhase) {

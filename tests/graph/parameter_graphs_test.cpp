@@ -201,7 +201,7 @@ TEST_F(ParameterGraphsTest, ALogarithmOfANegativeValueStopsTheComputation) {
   EXPECT_FALSE(graphics);
   EXPECT_TRUE(Has(menu, "Graph Function 1 (parameters)"));
   EXPECT_EQ(code, kNoFailure);
-  EXPECT_TRUE(Has(replot, "Data is not availble to plot graph...any key to continue"));
+  EXPECT_TRUE(Has(replot, "Data is not available to plot graph...any key to continue"));
 }
 
 TEST_F(ParameterGraphsTest, AFailedComputationLeavesTheEarlierPlotWhole) {
@@ -267,7 +267,7 @@ TEST_F(ParameterGraphsTest, SavedGraphIsReplayedOnceAndTheDataIsGoneAfterwards) 
   EXPECT_EQ(row28, "y(prm2) = -1.9              prm2= 2     ");
   EXPECT_EQ(row30, "x':i-label  ");
   EXPECT_FALSE(console.graphics_mode());
-  EXPECT_TRUE(Has(legend, "Data is not availble to plot graph...any key to continue"));
+  EXPECT_TRUE(Has(legend, "Data is not available to plot graph...any key to continue"));
 }
 
 TEST_F(ParameterGraphsTest, AnExpressionTheCheckerRefusesEndsTheVisit) {

@@ -10,9 +10,9 @@ TARNEX=$1
 SCRIPT=$2
 CLOSE=$3
 
-for tool in Xvfb xdotool import convert compare od; do
+for tool in Xvfb xdotool xprop import convert compare od; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed (Debian: xvfb xdotool imagemagick): skipped"
+    echo "$tool is not installed (Debian: xvfb xdotool x11-utils imagemagick): skipped"
     exit 77
   fi
 done
@@ -75,6 +75,19 @@ PID=$!
 wait_window "$(cat "$DIR/tarnex.log")"
 read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
 [ "$W $H" = "1280 960" ] || fail "the window is $W x $H, not twice 640 x 480"
+
+# The desktop knows the window by its entry's StartupWMClass, and the icon is its own: the
+# pixels of packaging/tarnex-64.png as X's ARGB numbers.
+packaging=$(dirname "$0")/../../packaging
+class=$(sed -n 's/^StartupWMClass=//p' "$packaging/tarnex.desktop")
+[ -n "$class" ] || fail "the desktop entry has no StartupWMClass"
+xprop -id "$WID" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$class\", \"$class\"" ||
+  fail "the window's class is not $class: $(xprop -id "$WID" WM_CLASS)"
+xprop -id "$WID" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | tr ',' '\n' >"$DIR/icon.txt"
+convert "$packaging/tarnex-64.png" rgba:- | od -An -v -tu1 | awk '{ for (i = 1; i <= NF; i++) {
+  b[n % 4] = $i; n++; if (n % 4 == 0) printf "%.0f\n", b[3] * 16777216 + b[0] * 65536 + b[1] * 256 + b[2] } }
+  BEGIN { print 64; print 64 }' >"$DIR/icon_expected.txt"
+cmp -s "$DIR/icon.txt" "$DIR/icon_expected.txt" || fail "the window's icon is not packaging/tarnex-64.png"
 
 # Whether a process runs (a zombie whose parent has ended does not count: not every init reaps).
 running() { [ -r "/proc/$1/stat" ] && ! awk '{ exit $3 != "Z" }' "/proc/$1/stat"; }

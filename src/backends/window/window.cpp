@@ -13,6 +13,7 @@
 #include "backends/shared/child_process.h"
 #include "backends/shared/exit_cleanup.h"
 #include "backends/shared/system_clock.h"
+#include "backends/window/window_identity.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/window_picture.h"
 #include "backends/window/window_sound.h"
@@ -129,6 +130,7 @@ bool WindowBackend::Open(std::string* error) {
   // The picture is drawn in software anyway: an accelerated window surface only adds a GL
   // driver of some 100 MB (and remakes the window).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SetWindowClass();
   if (SDL_Init(0) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -167,6 +169,7 @@ bool WindowBackend::Open(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, GraphicsFrame::kWidth, GraphicsFrame::kHeight);
+  FinishWindowIdentity(window_);
   // The window's surface is as large as the window: no larger than the display it is on,
   // where the picture at its largest scale fits.
   SDL_Rect bounds{};
