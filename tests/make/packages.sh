@@ -4,7 +4,7 @@
 # `install` and `deb` install nothing more, while `make test` would install the test
 # packages; without root a missing test tool leaves the build going, a missing build package
 # stops it with the apt-get line to run. debian/control's Build-Depends name the same build
-# packages, and its test-only ones are test packages.
+# packages, and its test-only ones are test packages; the README lists both sets.
 #   packages.sh SOURCE_DIR
 set -u
 src=$(realpath "$1")
@@ -89,4 +89,8 @@ diff -u "$dir/build" "$dir/control-build" || fail "Build-Depends are not the bui
 grep '<!nocheck>' "$dir/build-depends" | sed 's/ .*//' | sort -u >"$dir/control-test"
 [ -s "$dir/control-test" ] || fail "no test-only Build-Depends"
 comm -23 "$dir/control-test" "$dir/test" | grep . && fail "test-only Build-Depends that are no test packages"
+# The README names every package of the build and test sets.
+for p in $(cat "$dir/build" "$dir/test"); do
+  grep -qw -- "$p" "$src/README.md" || fail "README.md does not list the package $p (see make packages)"
+done
 echo "package sets: ok"

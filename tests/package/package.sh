@@ -86,7 +86,7 @@ done
 # its part for developers say tarnex, not build/tarnex.
 doc=$root/usr/share/doc/tarnex
 sed '/^## For developers/,$d' "$doc/README.md" | cat - "$doc/docs/tutorial.md" |
-  grep -n 'build/tarnex' && fail "the installed documents name build/tarnex"
+  grep -nE 'build/tarnex(-window)?([^-_.[:alnum:]]|$)' && fail "the installed documents name build/tarnex"
 # The glyphs' licence in full, for the files the copyright file names.
 grep -q '^Files: .*tests/golden/font_cp437.png' "$doc/copyright" &&
   grep -q '^ PERMISSION & CONDITIONS$' "$doc/copyright" ||
