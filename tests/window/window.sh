@@ -9,6 +9,7 @@ set -u
 TARNEX=$1
 SCRIPT=$2
 CLOSE=$3
+packaging=$(cd "$(dirname "$0")/../../packaging" && pwd)
 
 for tool in Xvfb xdotool xprop import convert compare od; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -78,7 +79,6 @@ read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { sub("x", " 
 
 # The desktop knows the window by its entry's StartupWMClass, and the icon is its own: the
 # pixels of packaging/tarnex-64.png as X's ARGB numbers.
-packaging=$(dirname "$0")/../../packaging
 class=$(sed -n 's/^StartupWMClass=//p' "$packaging/tarnex.desktop")
 [ -n "$class" ] || fail "the desktop entry has no StartupWMClass"
 xprop -id "$WID" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$class\", \"$class\"" ||
