@@ -169,26 +169,34 @@ class OverlayPlan {
     }
   }
 
-  // A curve's name beside the curve, as near to it as there is room, then as near its end.
-  void Tag(const std::string& text, const PlotData& data, int curve, const PlotWindow& w,
-           float aspect) {
+  // A curve's name beside the curve, as near to it as there is room, then as near its end,
+  // and clearly nearer to it than to any other curve (none where there is no such place).
+  void Tag(const std::string& text, const std::vector<PixelOffset>& own,
+           const std::vector<PixelOffset>& others) {
     const int length = static_cast<int>(text.size());
-    std::vector<std::pair<int, int>> cells;  // the row and column of each point, from the end
-    ForEachComputedPoint(data.point_step, [&](int i) {
-      float x = data.X(curve, i), y = data.Y(curve, i);
-      if (i < kPoints / 2 || IsUndefined(x) || IsUndefined(y) || !std::isfinite(x) ||
-          !std::isfinite(y))
-        return;
-      PixelOffset p = MapToPixel(w, x * aspect, y);
-      if (p.x < 0 || p.x > kPlotWidthSteps || p.y < 0 || p.y > kPlotHeightSteps) return;
-      cells.insert(cells.begin(), {(p.y + kPlotTop) / kCellH + 1, (p.x + kPlotLeft) / kCellW + 1});
-    });
-    for (int dr : {-1, 1, -2, 2, -3, 3}) {
-      Places places;
-      for (auto [row, column] : cells)
-        for (int c : {column - length, column + 1}) places.push_back({row + dr, c});
-      if (placer_.PlaceFirst(text, places)) return;
-    }
+    auto nearest = [](const std::vector<PixelOffset>& points, int x1, int y1, int x2, int y2) {
+      long best = -1;
+      for (PixelOffset p : points) {
+        long dx = std::max({x1 - p.x, 0, p.x - x2}), dy = std::max({y1 - p.y, 0, p.y - y2});
+        if (best < 0 || dx * dx + dy * dy < best) best = dx * dx + dy * dy;
+      }
+      return best;
+    };
+    for (int dr : {-1, 1, -2, 2, -3, 3})
+      for (auto at = own.rbegin(); at != own.rend() && at->x >= kW / 2; ++at) {
+        const int row = at->y / kCellH + 1 + dr, column = at->x / kCellW + 1;
+        for (int c : {column - length, column + 1}) {
+          if (!placer_.Fits(row, c, length)) continue;
+          const int x1 = (c - 1) * kCellW, y1 = (row - 1) * kCellH;
+          const int x2 = x1 + length * kCellW - 1, y2 = y1 + kCellH - 1;
+          // Twice as far from any other curve as from its own, and a cell's height at least.
+          long other = nearest(others, x1, y1, x2, y2);
+          if (other >= 0 && (other <= 4 * nearest(own, x1, y1, x2, y2) || other < kCellH * kCellH))
+            continue;
+          placer_.Take(row, c, text);
+          return;
+        }
+      }
   }
 
   const std::vector<Line>& lines() const { return lines_; }
@@ -241,6 +249,20 @@ std::vector<std::string> CurveNames(const PlotData& data) {
     else if (data.plot_type == "Functions") names.push_back("y(" + std::to_string(f) + ")");
   }
   return names;
+}
+
+// The computed points of a curve as absolute pixels inside the plot area, in order.
+std::vector<PixelOffset> CurvePoints(const PlotData& data, int curve, const PlotWindow& w,
+                                     float aspect) {
+  std::vector<PixelOffset> points;
+  ForEachComputedPoint(data.point_step, [&](int i) {
+    float x = data.X(curve, i), y = data.Y(curve, i);
+    if (IsUndefined(x) || IsUndefined(y) || !std::isfinite(x) || !std::isfinite(y)) return;
+    PixelOffset p = MapToPixel(w, x * aspect, y);
+    if (p.x < 0 || p.x > kPlotWidthSteps || p.y < 0 || p.y > kPlotHeightSteps) return;
+    points.push_back({p.x + kPlotLeft, p.y + kPlotTop});
+  });
+  return points;
 }
 
 bool ShowsGlyph(const GraphicsScreen& g, int row, int column, uint8_t ch) {
@@ -344,8 +366,15 @@ ScaleOverlay DrawScaleOverlay(Console& console, const PlotData& data, const Plot
               bode || data.log_x, bode ? "Hz" : ""},
              first, aspect);
   std::vector<std::string> names = CurveNames(data);
+  std::vector<std::vector<PixelOffset>> curves;
   for (int f = 1; f <= static_cast<int>(names.size()); ++f)
-    plan.Tag(names[f - 1], data, f, bode && f == 2 ? phase : PlotWindow{b.xlo, b.ylo[f - 1], b.xhi, b.yhi[f - 1]}, aspect);
+    curves.push_back(CurvePoints(data, f, {b.xlo, b.ylo[f - 1], b.xhi, b.yhi[f - 1]}, aspect));
+  for (size_t f = 0; f < names.size(); ++f) {
+    std::vector<PixelOffset> others;
+    for (size_t g = 0; g < curves.size(); ++g)
+      if (g != f) others.insert(others.end(), curves[g].begin(), curves[g].end());
+    plan.Tag(names[f], curves[f], others);
+  }
 
   for (const Line& l : plan.lines()) console.DrawLine(l.x1, l.y1, l.x2, l.y2, 1, l.pattern);
 
