@@ -56,7 +56,8 @@ TEST_PACKAGES := \
   chromium-driver \
   python3-selenium
 WEB_PACKAGES := \
-  emscripten
+  emscripten \
+  python3-markdown
 
 .PHONY: all configure build run test deps deps-deb deps-test deps-web packages install uninstall \
         deb clean bench bench-web docs web serve

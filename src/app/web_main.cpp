@@ -3,12 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
-
+#include "app/program.h"
 #include "backends/web/web.h"
-#include "console/console.h"
-#include "session/session.h"
-#include "shell/main_loop.h"
 
 EM_JS(void, tarnex_web_ended, (), { Module.tarnexEnded(); });
 
@@ -18,9 +14,7 @@ int main() {
   umask(022);
   chdir(tarnex::kWebFilesDirectory);
   auto backend = tarnex::OpenWebBackend();
-  auto console = std::make_unique<tarnex::Console>(*backend);
-  auto session = std::make_unique<tarnex::Session>();
-  tarnex::RunMainLoop(*session, *console);
+  tarnex::RunWholeProgram(*backend);
   tarnex_web_ended();
   return 0;
 }

@@ -215,6 +215,28 @@ class Page:
             time.sleep(0.03)
         return fewest if fewest is not None else -1
 
+    def emulate(self, width, height, ratio=1, touch=False, mobile=False):
+        """A device by the DevTools protocol: its viewport, pixel ratio and touch screen."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                                    {'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
+
+    def tap(self, x, y):
+        """A finger down and up at (x, y) in CSS pixels of the viewport."""
+        for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                        {'type': kind, 'touchPoints': points})
+
+    def tap_element(self, selector):
+        x, y = self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
+        self.tap(x, y)
+
+    def screenshot(self):
+        """The viewport as drawn, in device pixels (a PNG, base64)."""
+        return self.driver.execute_cdp_cmd('Page.captureScreenshot', {'format': 'png'})['data']
+
     def save_canvas(self, path):
         data = self.js("return document.getElementById('screen').toDataURL('image/png');")
         with open(path, 'wb') as f:

@@ -27,12 +27,13 @@ add_compile_options(-O2)
 add_library(tarnex_web_core STATIC ${CORE_SOURCES} ${TARNEX_FONT_SOURCE})
 target_include_directories(tarnex_web_core PUBLIC src)
 # The problem sets' calls for the page stand on the programs' readers, above the back end.
-add_executable(tarnex ${WEB_SOURCES} src/app/web_main.cpp src/app/problem_set_web.cpp)
+add_executable(tarnex ${WEB_SOURCES} src/app/web_main.cpp src/app/program.cpp
+               src/app/problem_set_web.cpp)
 target_link_libraries(tarnex PRIVATE tarnex_web_core)
 # The page's scripts, one a concern, joined ahead of the program's; page.js first, since the
 # others hang on it, and main.js last.
-set(WEB_PAGE_SCRIPTS page screen sound keys print files_store files_bar set_codec set_share set_open
-    main)
+set(WEB_PAGE_SCRIPTS page progress screen sound keys keybar typing print files_store files_bar
+    set_codec set_share set_open main)
 set(WEB_PRE_JS "")
 set(WEB_PRE_JS_FILES "")
 foreach(script ${WEB_PAGE_SCRIPTS})
@@ -55,4 +56,26 @@ foreach(file ${WEB_DIR}/index.html ${WEB_DIR}/page/page.css ${TARNEX_HOST_BUILD}
     DEPENDS ${file})
   list(APPEND WEB_FILES ${TARNEX_WEB_SITE}/${name})
 endforeach()
+
+# The tutorial beside the page, in HTML (Debian's python3-markdown), with its pictures.
+find_program(TARNEX_MARKDOWN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(TUTORIAL_SOURCE ${PROJECT_SOURCE_DIR}/docs/tutorial.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TUTORIAL_SOURCE})
+file(READ ${TUTORIAL_SOURCE} tutorial_text)
+string(REGEX MATCHALL "\\(tutorial/[^)]+\\.png\\)" tutorial_pictures "${tutorial_text}")
+list(REMOVE_DUPLICATES tutorial_pictures)
+add_custom_command(OUTPUT ${TARNEX_WEB_SITE}/tutorial.html
+  COMMAND ${TARNEX_MARKDOWN_PYTHON} ${WEB_DIR}/tutorial_page.py ${TUTORIAL_SOURCE}
+          ${TARNEX_WEB_SITE}/tutorial.html
+  DEPENDS ${WEB_DIR}/tutorial_page.py ${TUTORIAL_SOURCE}
+  COMMENT "Writing the tutorial's page")
+list(APPEND WEB_FILES ${TARNEX_WEB_SITE}/tutorial.html)
+foreach(picture ${tutorial_pictures})
+  string(REGEX REPLACE "^\\((.*)\\)$" "\\1" picture "${picture}")
+  add_custom_command(OUTPUT ${TARNEX_WEB_SITE}/${picture}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/${picture} ${TARNEX_WEB_SITE}/${picture}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${picture})
+  list(APPEND WEB_FILES ${TARNEX_WEB_SITE}/${picture})
+endforeach()
+
 add_custom_target(web_files ALL DEPENDS ${WEB_FILES})

@@ -87,7 +87,13 @@
   }
 
   Page.setUpFilesBar = function () {
-    Page.element('upload-button').onclick = function () { Page.element('upload').click(); };
+    // The keys go back to the screen while the chooser is open, so that they reach the
+    // program after it, chosen or cancelled.
+    Page.element('upload-button').onclick = function () {
+      Page.element('upload').click();
+      Page.refocus();
+    };
+    Page.element('upload').addEventListener('cancel', Page.refocus);
     Page.element('upload').onchange = function (event) {
       upload(event.target.files);
       event.target.value = '';

@@ -9,17 +9,21 @@
   let waiting = false;
 
   // One key for the program, as the browser names it (KeyboardEvent.key), with the modifier
-  // bits shift 1, alt 2, ctrl 4.
+  // bits shift 1, alt 2, ctrl 4, and those armed on the key bar. Every key takes this path.
   Page.pushKey = function (key, bits, timeStamp) {
-    keys.push([key, bits]);
+    keys.push([key, bits | Page.takeArmedBits()]);
     Module.tarnexLastKeyMs = timeStamp;
     Page.startAudio();
     if (wake) wake();
   };
 
   Page.onKey = function (event) {
-    if (event.target && event.target.closest && event.target.closest('#files')) return;
+    // The page's own controls keep their keys (Enter and Space press a button).
+    if (event.target && event.target.closest && event.target.closest('.controls')) return;
     if (NOT_KEYS.has(event.key) || !Module.tarnexRunning) return;
+    // The program takes no Tab: it moves between the screen and the page's buttons.
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return;
+    if (event.isComposing) return;  // the typing input takes the composed character
     const altGr = event.getModifierState && event.getModifierState('AltGraph');
     let bits = 0;
     if (event.shiftKey) bits |= 1;
@@ -51,6 +55,7 @@
       waiting = forKey && ms > 0;
       if (waiting && Module.tarnexFirstWaitMs === undefined) {
         Module.tarnexFirstWaitMs = performance.now();
+        Page.started();
         setTimeout(Page.makeAudio, 0);
       }
       timer = setTimeout(done, forKey && keys.length ? 0 : ms);

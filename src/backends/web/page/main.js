@@ -3,12 +3,12 @@
 (function () {
   'use strict';
   function setUpPage() {
-    const canvas = Page.canvas = Page.element('screen');
+    Page.canvas = Page.element('screen');
     document.addEventListener('keydown', Page.onKey, true);
-    window.addEventListener('resize', Page.fit);
+    Page.setUpKeyBar();
+    Page.setUpTyping();
     Page.setUpFilesBar();
-    canvas.addEventListener('mousedown', function () { Page.startAudio(); Page.refocus(); });
-    Page.fit();
+    Page.setUpScreen();
     Page.refocus();
   }
 
@@ -27,9 +27,13 @@
   }
 
   Module.preRun = (Module.preRun || []).concat(function () {
+    Page.sayLoading('the help files and the stored files…');
     setUpPage();
     Page.openStore();
     fetchHelp();
   });
-  Module.onRuntimeInitialized = function () { Module.tarnexRunning = true; };
+  Module.onRuntimeInitialized = function () {
+    Page.sayLoading('starting…');
+    Module.tarnexRunning = true;
+  };
 })();

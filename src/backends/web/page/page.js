@@ -9,6 +9,11 @@ const Page = {
   FULL_HEIGHT: 480,
   canvas: null,
   element: function (id) { return document.getElementById(id); },
+  // Whether the screen takes keys through the typing box (after a tap) or the canvas.
+  typingInUse: false,
   // After any of the page's own controls, keys go back to the program.
-  refocus: function () { if (Page.canvas) Page.canvas.focus(); },
+  refocus: function () {
+    if (Page.typingInUse) Page.focusTyping();
+    else if (Page.canvas) Page.canvas.focus({ preventScroll: true });
+  },
 };

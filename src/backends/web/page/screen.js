@@ -1,21 +1,56 @@
-// The screen: the canvas the program's picture is copied to, at a whole-number scale.
+// The screen: the canvas the program's picture is copied to, fitted to the window.
 (function () {
   'use strict';
   let context = null;
   let height = 400;
 
-  // Whole-number scale that fits the window above the files bar, centred.
+  // The largest size that fits the window beside the bars at which each of the picture's
+  // pixels covers a whole number of the device's pixels (so at ratio 1.25 a 640-pixel screen
+  // is 512 or 1024 CSS pixels wide): crisp at any density. Only a window too small for one
+  // device pixel a pixel gets a fraction, to fit its width.
   Page.fit = function () {
     const canvas = Page.canvas;
     if (!canvas) return;
-    const bar = Page.element('files');
-    const room = window.innerHeight - (bar ? bar.offsetHeight : 0);
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / Page.WIDTH,
-                                                  room / Page.FULL_HEIGHT)));
+    const ratio = window.devicePixelRatio || 1;
+    let room = window.innerHeight;
+    for (const id of ['progress', 'key-bar', 'tools']) {
+      const bar = Page.element(id);
+      if (bar && !bar.hidden) room -= bar.offsetHeight;
+    }
+    const wide = document.documentElement.clientWidth || window.innerWidth;
+    const pixels = Math.floor(Math.min(wide * ratio / Page.WIDTH, room * ratio / height));
+    const scale = pixels >= 1 ? pixels / ratio : Math.min(wide / Page.WIDTH, room / height);
     canvas.style.width = Page.WIDTH * scale + 'px';
     canvas.style.height = height * scale + 'px';
-    Page.element('stage').style.height = Page.FULL_HEIGHT * scale + 'px';
+    // Centred on a whole device pixel, so that no pixel of the picture straddles two.
+    const spare = Math.max(0, wide * ratio - Page.WIDTH * scale * ratio);
+    canvas.style.marginLeft = Math.floor(spare / 2) / ratio + 'px';
     Module.tarnexScale = scale;
+    Module.tarnexDevicePixels = pixels >= 1 ? pixels : 0;
+  };
+
+  // Zoom and a move to a screen of another density change the ratio.
+  function followRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function () { Page.fit(); followRatio(); }, { once: true });
+  }
+
+  Page.setUpScreen = function () {
+    window.addEventListener('resize', Page.fit);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', Page.fit);
+    followRatio();
+    const button = Page.element('fullscreen-button');
+    if (!document.fullscreenEnabled) button.hidden = true;
+    button.onclick = function () {
+      const done = function () { Page.refocus(); };
+      if (document.fullscreenElement) document.exitFullscreen().then(done, done);
+      else document.documentElement.requestFullscreen().then(done, done);
+    };
+    document.addEventListener('fullscreenchange', function () {
+      button.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+      Page.fit();
+    });
+    Page.fit();
   };
 
   Module.tarnexSetHeight = function (h) {
