@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The web page in headless Chromium from a local server: page load to the main menu painted
 (goal < 300 ms), a key press to the canvas updated (goal < 16 ms, one frame), the CPU of the
-page idle at the main menu (goal ~0) and the bytes sent (goal < 1.5 MB, < 600 KB compressed).
+page idle at the main menu (goal ~0), the bytes sent (goal < 1.5 MB, < 600 KB compressed), and
+a load on a slow connection: the progress line shown (goal < 200 ms) and the menu painted.
     web_bench.py [WEB_DIR] [IDLE_SECONDS] [PRESSES]"""
 import gzip
 import os
@@ -13,6 +14,47 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import web_driver  # noqa: E402
 
 SITE_FILES = ['index.html', 'page.css', 'tarnex.js', 'tarnex.wasm', 'THELP32.qkh', 'Tinfo.qkh']
+
+
+# DevTools' throttle for a slow mobile connection: 1.6 Mbit/s down, 750 kbit/s up, 150 ms.
+SLOW = {'offline': False, 'latency': 150, 'downloadThroughput': 1.6e6 / 8,
+        'uploadThroughput': 750e3 / 8}
+# When the progress line was first drawn (its element timing), in ms from the start.
+PROGRESS_SHOWN = '''
+const done = arguments[0];
+new PerformanceObserver(function (list, observer) {
+  for (const entry of list.getEntries())
+    if (entry.identifier === 'progress') { observer.disconnect(); done(entry.renderTime); }
+}).observe({ type: 'element', buffered: true });'''
+
+
+def slow_connection(page, loads=3):
+    """Loads with nothing cached on a throttled connection: the progress line shown (goal
+    < 200 ms; the page's own HTML takes most of that) and the menu painted."""
+    cdp = page.driver.execute_cdp_cmd
+    cdp('Network.enable', {})
+    cdp('Network.setCacheDisabled', {'cacheDisabled': True})
+    cdp('Network.emulateNetworkConditions', SLOW)
+    shown, menu, arrived = [], [], []
+    try:
+        for _ in range(loads):
+            page.driver.get(page.url)
+            page.wait_idle(seconds=120, what='the main menu on a slow connection')
+            shown.append(page.driver.execute_async_script(PROGRESS_SHOWN))
+            menu.append(page.js('return Module.tarnexFirstWaitMs;'))
+            arrived.append(page.js(
+                "return performance.getEntriesByType('navigation')[0].responseEnd;"))
+    finally:
+        cdp('Network.emulateNetworkConditions', {'offline': False, 'latency': 0,
+                                                 'downloadThroughput': -1,
+                                                 'uploadThroughput': -1})
+        cdp('Network.setCacheDisabled', {'cacheDisabled': False})
+    after = [s - a for s, a in zip(shown, arrived)]
+    print('slow connection (1.6 Mbit/s, 150 ms), nothing cached, median of %d: the progress '
+          'line shown at %.0f ms (goal < 200), %.0f ms after the page itself had arrived (at '
+          '%.0f ms); the main menu painted at %.0f ms'
+          % (loads, statistics.median(shown), statistics.median(after),
+             statistics.median(arrived), statistics.median(menu)))
 
 
 def main():
@@ -79,6 +121,7 @@ def main():
         print('idle at the main menu for %.0f s: %.1f ms of main-thread work (%.3f %% CPU), %.1f ms '
               'of it script, %d canvas updates (goal ~0)'
               % (idle_seconds, busy * 1000, busy * 100 / idle_seconds, script * 1000, drawn))
+        slow_connection(page)
     finally:
         page.close()
         server.close()

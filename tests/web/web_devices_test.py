@@ -24,6 +24,7 @@ PICTURES = {
     'expression': EXPRESSION,
     'expression-help': EXPRESSION + '{F10}',
     'typed': EXPRESSION + '1+2*3',
+    'composed': EXPRESSION + '1+2*3/4',
     'macro': EXPRESSION + '1*1{Alt+F1}{Ctrl+Backspace}{F1}',
     'field-help': 'c1e2{Enter}{F10}',
     'field': 'c1e2{Enter}',
@@ -36,7 +37,11 @@ TOUCH_DEVICES = [
     ('tablet', 768, 1024, 2, True),
     ('touch laptop', 1366, 768, 1, False),
 ]
-RATIOS = [1, 1.25, 1.5, 2, 3]
+# Pixel ratio, viewport, whether the graphics screen too; the small views give sizes of a
+# fractional number of CSS pixels (426.67 at 1.5).
+RATIOS = [(1, 1400, 1000, False), (1.25, 1400, 1000, True), (1.5, 1400, 1000, False),
+          (2, 1400, 1000, False), (3, 1400, 1000, True), (1.5, 900, 520, True),
+          (1.25, 1100, 600, False)]
 
 # The screen's pixels as drawn (a screenshot of the viewport) against the canvas's own, each
 # canvas pixel a square of `k` device pixels; the number of device pixels that differ, or -1
@@ -157,6 +162,15 @@ def touch_devices(page, work, check):
         check(echo == '' and scrolled == 0,
               'nothing typed is kept in the box, the page did not scroll (%r, %s)'
               % (echo, scrolled))
+        # A phone's keyboard holds a word in composition, shows it and may correct it.
+        for text in ('/', '/5', '/4'):
+            page.driver.execute_cdp_cmd('Input.imeSetComposition', {
+                'text': text, 'selectionStart': len(text), 'selectionEnd': len(text)})
+            page.wait_idle(what='the program to take the composition ' + text)
+        shows(page, work, 'composed', check, 'each letter of a composition reaches the program '
+              'at once, and its correction mends the line')
+        type_on_device(page, '/4')
+        shows(page, work, 'composed', check, 'the composition committed is not typed twice')
         for key in ('Ctrl', 'Backspace'):
             bar(page, key)
         shows(page, work, 'expression', check, 'Ctrl then Backspace on the bar clears the line')
@@ -189,21 +203,22 @@ def touch_devices(page, work, check):
 
 
 def ratios(page, work, check):
-    for ratio in RATIOS:
+    for ratio, view_width, view_height, graphics in RATIOS:
         for name, keys, height, part in (('menu', '', 400, BELOW_CLOCK),
                                          ('plot', web_driver.PLOT_KEYS, 480, None)):
-            if name == 'plot' and ratio not in (1.25, 3):
+            if name == 'plot' and not graphics:
                 continue
-            page.emulate(1400, 1000, ratio)
+            page.emulate(view_width, view_height, ratio)
             page.load()
             page.keys(keys)
             shows(page, work, name, check, 'ratio %s, %s: the canvas holds the picture'
                   % (ratio, name), part)
             k = page.js('return Module.tarnexDevicePixels')
             wide, high, css = page.js(DEVICE_SIZE)
-            check(k >= 1 and abs(wide - 640 * k) < 0.01 and abs(high - height * k) < 0.01,
-                  'ratio %s, %s: %.2f x %.2f device pixels, %s a pixel (%.2f CSS pixels wide)'
-                  % (ratio, name, wide, high, k, css))
+            near = ratio / 64 + 1e-6  # layout counts in 1/64 CSS pixels
+            check(k >= 1 and abs(wide - 640 * k) < near and abs(high - height * k) < near,
+                  'ratio %s, %s in %d x %d: %.2f x %.2f device pixels, %s a pixel (%.2f CSS '
+                  'pixels wide)' % (ratio, name, view_width, view_height, wide, high, k, css))
             differ = -1
             for _ in range(20):  # until no blink falls between the two looks
                 paints = page.js('return Module.tarnexPaints')

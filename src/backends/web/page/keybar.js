@@ -62,7 +62,7 @@
       bar.appendChild(button);
     }
     // At once where there is no keyboard to speak of: touch screens and small screens.
-    const noKeyboard = window.matchMedia('(pointer: coarse), (max-width: 700px)');
+    const noKeyboard = window.matchMedia('(pointer: coarse), (max-width: 520px)');
     show(noKeyboard.matches);
     Page.element('keys-button').onclick = function () {
       show(bar.hidden);

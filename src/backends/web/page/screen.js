@@ -4,27 +4,45 @@
   let context = null;
   let height = 400;
 
+  // A length in CSS pixels near `devicePixels` (stepping by `step`) that is a whole number of
+  // device pixels and that the browser's layout holds exactly (it counts in 1/64 CSS pixels).
+  function onDevicePixel(devicePixels, ratio, step) {
+    for (let n = devicePixels, tries = 0; n >= 0 && tries < 64; n += step, ++tries) {
+      const css = Math.round(n / ratio * 64) / 64;
+      if (Math.abs(css * ratio - n) < 1e-6) return css;
+    }
+    return devicePixels / ratio;
+  }
+
   // The largest size that fits the window beside the bars at which each of the picture's
   // pixels covers a whole number of the device's pixels (so at ratio 1.25 a 640-pixel screen
   // is 512 or 1024 CSS pixels wide): crisp at any density. Only a window too small for one
-  // device pixel a pixel gets a fraction, to fit its width.
+  // device pixel a pixel gets a fraction, to be seen whole.
   Page.fit = function () {
     const canvas = Page.canvas;
     if (!canvas) return;
     const ratio = window.devicePixelRatio || 1;
-    let room = window.innerHeight;
+    const FRAME = 3;  // CSS pixels each side for the focus frame
+    let room = window.innerHeight - 2 * FRAME - 1;  // a device pixel, at most, to align
     for (const id of ['progress', 'key-bar', 'tools']) {
       const bar = Page.element(id);
       if (bar && !bar.hidden) room -= bar.offsetHeight;
     }
     const wide = document.documentElement.clientWidth || window.innerWidth;
-    const pixels = Math.floor(Math.min(wide * ratio / Page.WIDTH, room * ratio / height));
-    const scale = pixels >= 1 ? pixels / ratio : Math.min(wide / Page.WIDTH, room / height);
+    const across = wide - 2 * FRAME;
+    const pixels = Math.floor(Math.min(across * ratio / Page.WIDTH, room * ratio / height));
+    const scale = pixels >= 1 ? pixels / ratio : Math.min(across / Page.WIDTH, room / height);
     canvas.style.width = Page.WIDTH * scale + 'px';
     canvas.style.height = height * scale + 'px';
-    // Centred on a whole device pixel, so that no pixel of the picture straddles two.
+    // Its corner on a whole device pixel, so that no pixel of the picture straddles two:
+    // centred across, and below the frame's room down.
     const spare = Math.max(0, wide * ratio - Page.WIDTH * scale * ratio);
-    canvas.style.marginLeft = Math.floor(spare / 2) / ratio + 'px';
+    canvas.style.marginLeft = onDevicePixel(Math.floor(spare / 2), ratio, -1) + 'px';
+    const stage = Page.element('stage');
+    const top = stage.getBoundingClientRect().top + window.scrollY;
+    const pad = onDevicePixel(Math.ceil((top + FRAME) * ratio), ratio, 1) - top;
+    stage.style.paddingTop = Math.max(0, pad) + 'px';
+    stage.style.paddingBottom = FRAME + 'px';
     Module.tarnexScale = scale;
     Module.tarnexDevicePixels = pixels >= 1 ? pixels : 0;
   };

@@ -6,33 +6,41 @@
   const TAP_SLOP = 10;  // CSS pixels a finger may move and still tap
   let typing = null;
   let down = null;
+  let sent = '';  // what of the box's text has gone to the program as keys
 
-  function sendText(text) {
-    for (const ch of text) {
-      if (ch === '\n' || ch === '\r') Page.pushKey('Enter', 0, performance.now());
-      else Page.pushKey(ch, 0, performance.now());
-    }
+  function push(key) {
+    if (Module.tarnexRunning) Page.pushKey(key, 0, performance.now());
   }
 
-  // What a keyboard without key events (most on-screen keyboards) typed.
-  function onInput(event) {
-    if (event.isComposing) return;
-    const text = typing.value;
+  // The program's line follows the box: what changed since the last look goes as Backspaces
+  // and characters. Phones' keyboards hold a word in composition and may correct it; each
+  // letter still reaches the program at once, and a correction mends what it got.
+  function follow(text) {
+    const before = [...sent], now = [...text];
+    let same = 0;
+    while (same < before.length && same < now.length && before[same] === now[same]) ++same;
+    for (let n = before.length - same; n > 0; --n) push('Backspace');
+    for (const ch of now.slice(same)) push(ch === '\n' || ch === '\r' ? 'Enter' : ch);
+    sent = text;
+  }
+
+  function settle() {
+    follow(typing.value);
     typing.value = '';
-    if (!Module.tarnexRunning) return;
-    if (event.inputType === 'deleteContentBackward') Page.pushKey('Backspace', 0, performance.now());
-    else if (event.inputType === 'insertLineBreak') Page.pushKey('Enter', 0, performance.now());
-    else sendText(text);
+    sent = '';
+  }
+
+  function onInput(event) {
+    if (event.isComposing) follow(typing.value);
+    else settle();
   }
 
   // Deleting from the empty box changes nothing, so no input comes: the wish is taken here.
   function onBeforeInput(event) {
-    if (typing.value === '' && (event.inputType === 'deleteContentBackward' ||
-                                event.inputType === 'insertLineBreak')) {
+    if (typing.value === '' && !event.isComposing &&
+        (event.inputType === 'deleteContentBackward' || event.inputType === 'insertLineBreak')) {
       event.preventDefault();
-      if (Module.tarnexRunning)
-        Page.pushKey(event.inputType === 'insertLineBreak' ? 'Enter' : 'Backspace', 0,
-                     performance.now());
+      push(event.inputType === 'insertLineBreak' ? 'Enter' : 'Backspace');
     }
   }
 
@@ -46,11 +54,7 @@
     typing = Page.element('typing');
     typing.addEventListener('input', onInput);
     typing.addEventListener('beforeinput', onBeforeInput);
-    typing.addEventListener('compositionend', function () {
-      const text = typing.value;
-      typing.value = '';
-      if (Module.tarnexRunning) sendText(text);
-    });
+    typing.addEventListener('compositionend', settle);
     typing.addEventListener('blur', function () {
       Page.element('stage').classList.remove('typing');
     });
