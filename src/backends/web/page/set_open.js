@@ -121,7 +121,10 @@
       forget();
       Page.refocus();
     };
-    Page.element('open-set-button').onclick = function () { Page.element('set-file').click(); };
+    Page.element('open-set-button').onclick = function () {
+      Page.element('set-file').click();
+      Page.refocus();  // keys reach the program after the chooser, chosen or cancelled
+    };
     Page.element('set-file').onchange = function (event) {
       const file = event.target.files[0];
       event.target.value = '';
