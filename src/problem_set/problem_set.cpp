@@ -102,9 +102,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// All of `text` as a whole number of at most `max`; false otherwise.
+// All of `text` as a whole number of at most `max`, written as WriteSet writes it (no
+// leading zeros), so that a set has one form only; false otherwise.
 bool ParseCount(std::string_view text, size_t max, size_t& value) {
-  if (text.empty() || text.size() > 12) return false;
+  if (text.empty() || text.size() > 12 || (text.size() > 1 && text[0] == '0')) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && value <= max;
 }
@@ -137,7 +138,8 @@ size_t MaxSetBytes() {
 }
 
 Refusal CheckSet(const ProblemSet& set) {
-  if (set.title.empty() || !PlainLine(set.title, kMaxTitleBytes) ||
+  if (set.title.find_first_not_of(' ') == std::string::npos ||
+      !PlainLine(set.title, kMaxTitleBytes) ||
       set.text.size() > static_cast<size_t>(kMaxTextLines))
     return {Fault::kBadText};
   for (const std::string& line : set.text)

@@ -133,6 +133,9 @@ TEST(ProblemSetTest, SetsThatAreRefusedAndWhy) {
       {"no set at all", "hello\n", Fault::kNotASet, ""},
       {"nothing", "", Fault::kNotASet, ""},
       {"a header without its version", "TARNEX problem set x\n", Fault::kNotASet, ""},
+      {"a version of another form", "TARNEX problem set 01\n", Fault::kNotASet, ""},
+      {"a size of another form", Sealed(header + "file MACROF1 05\n1+2\r\n\n"), Fault::kNotASet,
+       ""},
       {"a newer version", newer, Fault::kNewerVersion, ""},
       {"one byte changed", changed, Fault::kDamaged, ""},
       {"cut short", good.substr(0, good.size() - 40), Fault::kDamaged, ""},
@@ -192,6 +195,35 @@ TEST(ProblemSetTest, SetsThatAreRefusedAndWhy) {
   }
 }
 
+// Every set of bytes near a good one, its checksum made right: what is taken passes the
+// check sets are made with and is written back byte for byte, so the format has one form
+// and nothing the reader lets through is lost or changed; what is refused leaves nothing.
+TEST(ProblemSetTest, NearbySetsAreTakenWholeOrRefused) {
+  const std::string good = WriteSet(Bridge());
+  const std::string body = good.substr(0, good.rfind("end "));
+  int taken = 0;
+  for (size_t at = 0; at < body.size(); ++at) {
+    for (int kind = 0; kind < 4; ++kind) {
+      std::string changed = body;
+      if (kind == 0) changed.erase(at, 1);
+      if (kind == 1) changed[at] = 'x';
+      if (kind == 2) changed.insert(at, "0");
+      if (kind == 3) changed.insert(at, "\n");
+      const std::string bytes = Sealed(changed);
+      ProblemSet set;
+      if (Refusal refusal = ReadSet(bytes, set)) {
+        EXPECT_TRUE(set.files.empty() && set.title.empty()) << at << " " << kind;
+        continue;
+      }
+      ++taken;
+      EXPECT_FALSE(CheckSet(set)) << at << " " << kind;
+      EXPECT_EQ(WriteSet(set), bytes) << at << " " << kind;
+    }
+  }
+  // Changes in the title and the text are taken, the rest mostly not.
+  EXPECT_GT(taken, 100);
+}
+
 TEST(ProblemSetTest, MakingASetChecksWhatReadingChecks) {
   auto fault = [](auto change) {
     ProblemSet set = Bridge();
@@ -200,6 +232,7 @@ TEST(ProblemSetTest, MakingASetChecksWhatReadingChecks) {
   };
   EXPECT_EQ(fault([](ProblemSet&) {}), Fault::kNone);
   EXPECT_EQ(fault([](ProblemSet& s) { s.title.clear(); }), Fault::kBadText);
+  EXPECT_EQ(fault([](ProblemSet& s) { s.title = "   "; }), Fault::kBadText);
   EXPECT_EQ(fault([](ProblemSet& s) { s.title = std::string(kMaxTitleBytes + 1, 'a'); }),
             Fault::kBadText);
   EXPECT_EQ(fault([](ProblemSet& s) { s.title = std::string(kMaxTitleBytes, 'a'); }),
