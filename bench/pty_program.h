@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -104,6 +105,24 @@ class PtyProgram {
   void Type(const std::string& keys) {
     ssize_t ignored = write(fd_, keys.data(), keys.size());
     (void)ignored;
+  }
+
+  // Tells the program the terminal now has this size, in cells and pixels (SIGWINCH).
+  void Resize(int rows, int columns, int x_pixels, int y_pixels) {
+    winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+               static_cast<unsigned short>(x_pixels), static_cast<unsigned short>(y_pixels)};
+    ioctl(fd_, TIOCSWINSZ, &ws);
+  }
+
+  // Whether the program is still running (it has not ended, by a signal or otherwise).
+  bool Running() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  // The most memory the program has held at once (VmHWM), in kilobytes; -1 when unknown.
+  long PeakKilobytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
   }
 
   // User and system CPU time so far, in clock ticks.

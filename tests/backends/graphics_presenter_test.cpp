@@ -54,6 +54,62 @@ TEST(CellPixels, FromTheCellAnswerElseTheTextArea) {
   EXPECT_EQ(cell.width, 0);
 }
 
+// Sizes no terminal has are no answer: the cell is then unknown, and the guess is used.
+TEST(CellPixels, SizesPastTheBoundsAreNoAnswer) {
+  struct Case {
+    const char* answers;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"\x1b[6;256;256t", 256, 256},
+      {"\x1b[6;257;9t", 0, 0},
+      {"\x1b[6;20;100000t", 0, 0},
+      {"\x1b[6;100000;100000t", 0, 0},
+      {"\x1b[6;0;9t", 0, 0},
+      {"\x1b[6;20;0t\x1b[4;500;800t", 10, 20},  // a bad cell answer leaves the area
+      {"\x1b[4;6400;16384t", 204, 256},
+      {"\x1b[4;16384;16384t", 0, 0},  // 655 pixels a row
+      {"\x1b[4;16385;800t", 0, 0},
+      {"\x1b[4;100000;100000t", 0, 0},
+      {"\x1b[4;20;800t", 0, 0},  // under a pixel a row
+      {"\x1b[4;999999999999;1t", 0, 0},
+  };
+  for (const Case& c : cases) {
+    CellPixels cell = CellPixelsFrom(Replies(c.answers), 80, 25);
+    EXPECT_EQ(cell.width, c.width) << c.answers + 1;
+    EXPECT_EQ(cell.height, c.height) << c.answers + 1;
+  }
+  // The window size ioctl's pixels, by the same bounds.
+  EXPECT_EQ(CellPixelsOfArea(720, 500, 80, 25).width, 9);
+  EXPECT_EQ(CellPixelsOfArea(65535, 65535, 80, 25).width, 0);
+  EXPECT_EQ(CellPixelsOfArea(720, 500, 0, 25).width, 0);
+  EXPECT_EQ(CellPixelsOfArea(-720, 500, 80, 25).width, 0);
+}
+
+// Whatever the terminal's size and cells, the picture is at most 2560 x 1920 and the braille
+// grid at most a dot a screen pixel; the sums never overflow.
+TEST(GraphicsLayout, PicturesAreCappedOnHugeTerminals) {
+  for (GraphicsKind kind : {GraphicsKind::kSixel, GraphicsKind::kKitty}) {
+    GraphicsLayout l = ChooseLayout(kind, 80, 25, {256, 256});
+    EXPECT_EQ(l.width, kLargestPictureWidth);
+    EXPECT_EQ(l.height, kLargestPictureHeight);
+    EXPECT_LE(l.left + l.columns, 80);
+    l = ChooseLayout(kind, 32767, 32767, {256, 256});
+    EXPECT_EQ(l.width, kLargestPictureWidth);
+    EXPECT_EQ(l.columns, 10);
+    l = ChooseLayout(kind, 80, 25, {100000, 99999999});  // out of bounds: the guess
+    EXPECT_EQ(l.cell.width, 8);
+    EXPECT_EQ(l.width, 512);
+  }
+  GraphicsLayout b = ChooseLayout(GraphicsKind::kBraille, 32767, 32767, {1, 256});
+  EXPECT_LE(b.columns, kLargestBrailleColumns);
+  EXPECT_LE(b.rows, kLargestBrailleRows);
+  EXPECT_GE(b.columns, 80);
+  b = ChooseLayout(GraphicsKind::kBraille, 80, 25, {99999999, 99999999});
+  EXPECT_EQ(b.columns, 80);
+  EXPECT_EQ(b.rows, 24);
+}
+
 TEST(GraphicsLayout, PicturesStayClearOfTheBottomRowAndInside) {
   struct Case {
     GraphicsKind kind;

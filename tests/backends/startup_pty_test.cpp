@@ -1,9 +1,11 @@
 // The start-up queries as a terminal sees them, on the real programs in a pseudo-terminal:
 // the first screen is painted before any answer, an answer that comes late still counts,
-// and a terminal that never answers gets braille after the short wait at the first plot.
+// a terminal that never answers gets braille after the short wait at the first plot, and
+// one that tells impossible pixel sizes gets a picture of the usual size.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/pty_program.h"
 
@@ -69,6 +71,40 @@ TEST(StartupOnAPty, MainMenuBeforeAnyAnswerAndKittyKeysAnsweredLate) {
   ASSERT_TRUE(p.WaitFor(kKittyKeysOn, kWaitMs));
   std::string switched = p.SinceMark();
   EXPECT_LT(switched.find("\x1b[>4m"), switched.find(kKittyKeysOn)) << "xterm modes not undone";
+}
+
+// A broken or hostile terminal (across SSH, say) answering with huge pixel sizes: its
+// answers are taken as no answer, so the picture has the size of a guessed 8 x 16 cell
+// (512 x 384 at 80 x 25). Before, the first plot asked for terabytes and aborted, or took
+// gigabytes and never drew.
+TEST(StartupOnAPty, ForgedPixelSizesGiveAPictureOfTheUsualSize) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    int x_pixels, y_pixels;  // what the window size ioctl claims
+    const char* picture;     // how the picture starts
+  };
+  const std::vector<Case> cases = {
+      {"cell, sixel", "\x1b[6;100000;100000t\x1b[?62;4;22c", 0, 0, "\x1bP9;1;0q\"1;1;512;384"},
+      {"cell, kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;100000;100000t\x1b[?62;22c", 0, 0, "\x1b_Ga=T"},
+      {"area, sixel", "\x1b[4;100000;100000t\x1b[?62;4;22c", 0, 0, "\x1bP9;1;0q\"1;1;512;384"},
+      {"window size", "\x1b[?62;4;22c", 65535, 65535, "\x1bP9;1;0q\"1;1;512;384"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyProgram p("tarnex-plot-demo", Answers::kNever);
+    ASSERT_TRUE(p.ok());
+    if (c.x_pixels) p.Resize(25, 80, c.x_pixels, c.y_pixels);
+    ASSERT_TRUE(p.WaitFor(kAttributesQuery, kWaitMs));
+    p.Type(c.answers);
+    AnswerTheQuestions(p);
+    ASSERT_TRUE(p.WaitFor(c.picture, kWaitMs)) << p.SinceMark().substr(0, 200);
+    p.Drain(300);
+    EXPECT_TRUE(p.Running());
+    long peak = p.PeakKilobytes();
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 100 * 1024) << "kilobytes at the peak";
+  }
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kW = GraphicsFrame::kWidth;
 constexpr int kH = GraphicsFrame::kHeight;
-constexpr CellPixels kGuessedCell{8, 16};
-constexpr int kMinimumTextRows = 24;  // the braille grid keeps room for the readout lines
 // Unchanged stretches shorter than this are sent again rather than starting a new image.
 constexpr int kJoinGap = 16;
 // The largest change (in screen pixels) kitty is sent as an edit of the picture shown.
@@ -49,74 +47,6 @@ std::string AnsiSgr(int ansi, bool background) {
 }
 
 }  // namespace
-
-std::vector<std::string> GraphicsQueries(bool inside_multiplexer) {
-  std::vector<std::string> queries = {
-      "\x1b[14t",  // text area in pixels
-      "\x1b[16t",  // character cell in pixels
-  };
-  // kitty graphics: "OK" if it draws them.
-  if (!inside_multiplexer)
-    queries.insert(queries.begin(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
-  return queries;
-}
-
-GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_multiplexer) {
-  if (inside_multiplexer) return GraphicsKind::kBraille;
-  if (auto kitty = FindStringReply(replies, '_', "Gi=31")) {
-    size_t semicolon = kitty->find(';');
-    if (semicolon != std::string::npos && kitty->compare(semicolon + 1, 2, "OK") == 0)
-      return GraphicsKind::kKitty;
-  }
-  if (auto da = FindCsiReply(replies, '?', 'c')) {
-    // The first parameter is the terminal's class; the features follow.
-    if (da->size() > 1 && std::find(da->begin() + 1, da->end(), 4) != da->end())
-      return GraphicsKind::kSixel;
-  }
-  return GraphicsKind::kBraille;
-}
-
-CellPixels CellPixelsFrom(const TerminalReplies& replies, int columns, int rows) {
-  if (auto cell = FindCsiReply(replies, 0, 't', 6);
-      cell && cell->size() >= 3 && (*cell)[1] > 0 && (*cell)[2] > 0)
-    return {(*cell)[2], (*cell)[1]};
-  if (auto area = FindCsiReply(replies, 0, 't', 4); area && area->size() >= 3 && columns > 0 &&
-                                                    rows > 0 && (*area)[1] >= rows &&
-                                                    (*area)[2] >= columns)
-    return {(*area)[2] / columns, (*area)[1] / rows};
-  return {};
-}
-
-GraphicsLayout ChooseLayout(GraphicsKind kind, int columns, int rows, CellPixels cell) {
-  GraphicsLayout layout;
-  layout.kind = kind;
-  layout.cell = cell.width > 0 && cell.height > 0 ? cell : kGuessedCell;
-  const int cw = layout.cell.width, ch = layout.cell.height;
-  columns = std::max(columns, 1);
-  const int usable_rows = std::max(rows - 1, 1);  // the bottom row stays clear
-  if (kind == GraphicsKind::kBraille) {
-    // As close to the screen's 4:3 as the terminal allows, but never narrower than the
-    // 80 columns the text needs.
-    int grid_columns = (usable_rows * ch * 4 + 3 * cw / 2) / (3 * cw);
-    grid_columns = std::clamp(grid_columns, std::min(kColumns, columns), columns);
-    int grid_rows = (grid_columns * cw * 3 + 2 * ch) / (4 * ch);
-    grid_rows = std::clamp(grid_rows, std::min(kMinimumTextRows, usable_rows), usable_rows);
-    layout.columns = grid_columns;
-    layout.rows = grid_rows;
-  } else {
-    // The largest 4:3 picture in the usable area.
-    const int area_w = columns * cw, area_h = usable_rows * ch;
-    int width = std::min(area_w, area_h * 4 / 3);
-    int height = width * 3 / 4;
-    layout.width = std::max(width, 1);
-    layout.height = std::max(height, 1);
-    layout.columns = CeilDiv(layout.width, cw);
-    layout.rows = CeilDiv(layout.height, ch);
-  }
-  layout.left = (columns - layout.columns) / 2;
-  layout.top = 0;
-  return layout;
-}
 
 void GraphicsPresenter::SetLayout(const GraphicsLayout& layout, ColourDepth depth) {
   layout_ = layout;

@@ -11,44 +11,11 @@
 #include "console/backend.h"
 #include "backends/shared/braille_encoder.h"
 #include "backends/shared/frame_scale.h"
+#include "backends/terminal/graphics_layout.h"
 #include "backends/terminal/startup_query.h"
 #include "backends/shared/vga_palette.h"
 
 namespace tarnex {
-
-enum class GraphicsKind { kBraille, kSixel, kKitty };
-
-// The start-up queries the choice needs: the kitty graphics query (not inside tmux or GNU
-// screen, which would take it for a title or status line), and the text area and cell sizes
-// in pixels. DA1, sent after them, tells whether sixel images are drawn.
-std::vector<std::string> GraphicsQueries(bool inside_multiplexer);
-
-// kitty graphics when the terminal answered the query with OK, else sixel when its device
-// attributes list 4, else braille. Inside tmux or GNU screen always braille: they pass no
-// pixels on.
-GraphicsKind ChooseGraphicsKind(const TerminalReplies& replies, bool inside_multiplexer);
-
-struct CellPixels {
-  int width = 0;  // 0: unknown
-  int height = 0;
-};
-// The cell size the terminal answered (CSI 16 t), else its text area (CSI 14 t) divided
-// by its size in cells.
-CellPixels CellPixelsFrom(const TerminalReplies& replies, int columns, int rows);
-
-struct GraphicsLayout {
-  GraphicsKind kind = GraphicsKind::kBraille;
-  int top = 0;  // terminal cell of the picture's top-left corner, from 0
-  int left = 0;
-  int columns = 0;  // cells the picture covers
-  int rows = 0;
-  int width = 0;  // sixel and kitty: the picture's size in pixels
-  int height = 0;
-  CellPixels cell;  // the cell size used (a guess of 8 x 16 when the terminal told none)
-};
-
-// Where and how big the picture is drawn on a terminal of columns x rows cells.
-GraphicsLayout ChooseLayout(GraphicsKind kind, int columns, int rows, CellPixels cell);
 
 class GraphicsPresenter {
  public:

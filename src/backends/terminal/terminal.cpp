@@ -15,7 +15,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -269,6 +271,9 @@ class TerminalBackend final : public Backend {
   void AwaitAnswers();
   void SettleGraphics();
   void LayOutGraphics();
+  void FallBackToBraille();
+  // The bytes that show `frame`; braille from here on when the picture cannot be made.
+  std::string PictureBytes(const GraphicsFrame& frame, PixelRect changed);
   void Send(const std::string& bytes);
   void WriteModes(bool on);
 
@@ -521,7 +526,7 @@ void TerminalBackend::CheckSize() {
       frame.pixels = frame_pixels_.data();
       frame.text = frame_text_.data();
       frame.palette = frame_palette_;
-      Send(graphics_.Present(frame, {0, 0, GraphicsFrame::kWidth, GraphicsFrame::kHeight}));
+      Send(PictureBytes(frame, {0, 0, GraphicsFrame::kWidth, GraphicsFrame::kHeight}));
     }
   } else if (have_wanted_) {
     PaintCells();
@@ -621,10 +626,36 @@ void TerminalBackend::Send(const std::string& bytes) {
 void TerminalBackend::LayOutGraphics() {
   CellPixels cell = startup_cell_;
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel >= COLS && ws.ws_ypixel >= LINES &&
-      COLS > 0 && LINES > 0)
-    cell = {ws.ws_xpixel / COLS, ws.ws_ypixel / LINES};
-  graphics_.SetLayout(ChooseLayout(graphics_kind_, COLS, LINES, cell), depth_);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    CellPixels told = CellPixelsOfArea(ws.ws_xpixel, ws.ws_ypixel, COLS, LINES);
+    if (told.width > 0) cell = told;
+  }
+  try {
+    graphics_.SetLayout(ChooseLayout(graphics_kind_, COLS, LINES, cell), depth_);
+  } catch (const std::exception&) {
+    FallBackToBraille();
+  }
+}
+
+// A picture that cannot be made (no memory for it) gives way to braille: the program goes on.
+void TerminalBackend::FallBackToBraille() {
+  graphics_kind_ = GraphicsKind::kBraille;
+  Send(graphics_.Remove());
+  graphics_.SetLayout(ChooseLayout(graphics_kind_, COLS, LINES, startup_cell_), depth_);
+}
+
+std::string TerminalBackend::PictureBytes(const GraphicsFrame& frame, PixelRect changed) {
+  try {
+    return graphics_.Present(frame, changed);
+  } catch (const std::exception&) {
+    if (graphics_kind_ == GraphicsKind::kBraille) return "";
+  }
+  FallBackToBraille();
+  try {
+    return graphics_.Present(frame, {0, 0, GraphicsFrame::kWidth, GraphicsFrame::kHeight});
+  } catch (const std::exception&) {
+    return "";
+  }
 }
 
 void TerminalBackend::SetGraphicsMode(bool graphics) {
@@ -666,7 +697,7 @@ void TerminalBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect chan
     CheckSize();  // draws the whole frame at the new size
     return;
   }
-  if (!too_small_) Send(graphics_.Present(frame, changed));
+  if (!too_small_) Send(PictureBytes(frame, changed));
 }
 
 // Sleeps in poll() until input, a resize or the end of wait_ms. False when nothing came.
