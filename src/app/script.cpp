@@ -69,6 +69,54 @@ bool ParseIdle(const std::string& text, double& seconds) {
   return ec == std::errc() && end == text.data() + text.size() && seconds <= kMaxIdleSeconds;
 }
 
+// What a script may hold. Each queued key costs a few bytes, so together with the size of
+// the script these bound what a script can make the driver take.
+constexpr size_t kMaxLineBytes = 1 << 20;
+constexpr size_t kMaxScriptBytes = 16 << 20;
+constexpr size_t kMaxQueued = 1000000;  // keys, waits and dumps together
+// How much of a line's text an error message shows.
+constexpr size_t kShownBytes = 60;
+
+// The next line without its line end (LF, CR LF or CR alone); false at the end of the
+// script. Reads at most kMaxLineBytes + 1 bytes of a line, so that a longer one is seen as
+// such without being held whole; `bytes` counts every byte taken.
+bool ReadScriptLine(std::istream& in, std::string& line, size_t& bytes) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    ++bytes;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (buffer->sgetc() == '\n') {
+        buffer->sbumpc();
+        ++bytes;
+      }
+      return true;
+    }
+    if (line.size() <= kMaxLineBytes) line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
+// Text from a script as an error message shows it: control bytes and bytes past ASCII
+// escaped as \xNN (a message must not work the terminal it is read on), and cut short.
+std::string Shown(std::string_view text, size_t most = kShownBytes) {
+  std::string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (shown.size() >= most) return shown + "...";
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      shown += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 int RunScript(std::istream& in, std::ostream& out, std::string* error) {
@@ -81,13 +129,15 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
   std::string entry_name = "main";
   std::string line;
   int line_no = 0;
+  size_t bytes = 0;
   auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(line_no) + ": " + why;
+    if (error) *error = "line " + std::to_string(line_no) + ": " + Shown(why, 4 * kShownBytes);
     return 2;
   };
-  while (std::getline(in, line)) {
+  while (ReadScriptLine(in, line, bytes)) {
     ++line_no;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineBytes) return fail("longer than 1048576 bytes");
+    if (bytes > kMaxScriptBytes) return fail("the script is longer than 16777216 bytes");
     size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos || line[start] == '#') continue;
     line = line.substr(start);
@@ -96,7 +146,7 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
     std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     try {
       if (word == "entry") {
-        if (!Entries().count(rest)) return fail("unknown entry '" + rest + "'");
+        if (!Entries().count(rest)) return fail("unknown entry '" + Shown(rest) + "'");
         entry_name = rest;
       } else if (word == "keys") {
         backend.Type(rest);
@@ -105,7 +155,7 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
       } else if (word == "idle") {
         double seconds = 0;
         if (!ParseIdle(rest, seconds))
-          return fail("idle wants a number of seconds from 0 to 1000000, not '" + rest + "'");
+          return fail("idle wants a number of seconds from 0 to 1000000, not '" + Shown(rest) + "'");
         backend.Idle(seconds);
       } else if (word == "clock") {
         LocalTime t;
@@ -145,13 +195,15 @@ int RunScript(std::istream& in, std::ostream& out, std::string* error) {
       } else if (word == "dir") {
         std::filesystem::current_path(rest);
       } else {
-        return fail("unknown directive '" + word + "'");
+        return fail("unknown directive '" + Shown(word) + "'");
       }
     } catch (const std::invalid_argument& e) {
       return fail(e.what());
     } catch (const std::filesystem::filesystem_error& e) {
       return fail(e.what());
     }
+    if (backend.queued() > kMaxQueued)
+      return fail("more than 1000000 keys, waits and dumps in the script");
   }
   try {
     Entries().at(entry_name)(session, console);

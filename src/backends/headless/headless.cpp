@@ -92,8 +92,8 @@ void HeadlessBackend::Idle(double seconds) {
 void HeadlessBackend::At(std::function<void()> action) {
   Pending p;
   p.kind = Pending::Kind::kAction;
-  p.action = std::move(action);
-  queue_.push_back(std::move(p));
+  actions_.push_back(std::move(action));
+  queue_.push_back(p);
 }
 
 void HeadlessBackend::SetClock(const LocalTime& t) {
@@ -137,7 +137,8 @@ std::optional<KeyEvent> HeadlessBackend::ReadKey(int timeout_ms) {
   while (!queue_.empty() && queue_.front().kind != Pending::Kind::kKey) {
     if (queue_.front().kind == Pending::Kind::kAction) {
       if (timeout_ms == 0) return std::nullopt;  // only when the program really waits
-      auto action = std::move(queue_.front().action);
+      auto action = std::move(actions_.front());
+      actions_.pop_front();
       queue_.pop_front();
       action();
       continue;

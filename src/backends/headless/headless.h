@@ -49,6 +49,8 @@ class HeadlessBackend : public Backend {
   // How many times the program has waited for a key (a ReadKey with a time to wait).
   int waits() const { return waits_; }
   bool keys_pending() const { return !queue_.empty(); }
+  // Keys, waits and actions queued and not yet taken.
+  size_t queued() const { return queue_.size(); }
 
   // Answers for RunProgram: the next runs return these results in order, then status 0.
   void QueueProgramResult(ProgramResult result) { program_results_.push_back(std::move(result)); }
@@ -80,16 +82,17 @@ class HeadlessBackend : public Backend {
   int PrinterStatus() override { return printer_failure_; }
 
  private:
+  // Small, since a script may queue many keys: an action waits in actions_, in order.
   struct Pending {
-    enum class Kind { kKey, kIdle, kAction } kind = Kind::kKey;
+    enum class Kind : uint8_t { kKey, kIdle, kAction } kind = Kind::kKey;
     KeyEvent key;
     bool ahead = false;    // waiting together with the key before it
     int64_t idle_ms = 0;   // kIdle: virtual time that passes
-    std::function<void()> action;
   };
   void Advance(int64_t ms) { now_ms_ += ms; }
 
   std::deque<Pending> queue_;
+  std::deque<std::function<void()>> actions_;
   std::vector<std::string> log_;
   std::deque<ProgramResult> program_results_;
   int64_t now_ms_ = 0;
