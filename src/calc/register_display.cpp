@@ -129,6 +129,7 @@ void ShowRunError(Console& console, int code) {
       {kDivisionByZero, "Result invalid", "Div by zero/Overflow"},
       {kDeviceFault, "", "Printer/Device fault"},
       {kFileNotFound, "", "File not found"},
+      {kInputPastEnd, "", "Input past end"},
       {kDeviceUnavailable, "", "Device unavailable"},
       {kDiskNotReady, "", "Disk not ready"},
   };

@@ -160,8 +160,8 @@ TEST_F(GlobalFilesTest, AFileThatIsNotWholeIsReportedAndChangesNothing) {
     Snap(after, 23);
     backend.Type("{Esc}");
     ASSERT_TRUE(Run());
-    EXPECT_EQ(row22, std::string(20, ' '));
-    EXPECT_EQ(row23, "Error 62            ");
+    EXPECT_EQ(row22, "Input past end      ");
+    EXPECT_EQ(row23, "Error  62           ");
     EXPECT_EQ(after.find("Loaded"), std::string::npos) << after;
     EXPECT_EQ(session.faults.code(), 62);
     for (int k = 0; k <= 20; ++k) EXPECT_EQ(session.global.Slot(k), before.Slot(k)) << k;

@@ -175,8 +175,8 @@ TEST_F(GraphFilesTest, MissingShortAndDamagedFilesAreReportedNotLoaded) {
   };
   const Case cases[] = {
       {"PLTPRAM2", "", "File not found", "Error  53"},
-      {"PLTPRAM2", whole.substr(0, 2000), "", "Error 62"},
-      {"PLTPRAM2", " 9             4 \r\n", "", "Error 62"},
+      {"PLTPRAM2", whole.substr(0, 2000), "Input past end", "Error  62"},
+      {"PLTPRAM2", " 9             4 \r\n", "Input past end", "Error  62"},
       {"PLTPRAM2", " 1             4 \r\n 1 \r\n 4E+40 \r\n", "Overflow/Div by zero", "Error  6"},
   };
   for (const Case& c : cases) {
