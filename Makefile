@@ -57,7 +57,9 @@ TEST_PACKAGES := \
   python3-selenium
 WEB_PACKAGES := \
   emscripten \
-  python3-markdown
+  python3-markdown \
+  librsvg2-bin \
+  brotli
 
 .PHONY: all configure build run test deps deps-deb deps-test deps-web packages install uninstall \
         deb clean bench bench-web docs web serve

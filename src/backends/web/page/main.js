@@ -32,8 +32,10 @@
     Page.openStore();
     fetchHelp();
   });
+  // The page's files are all loaded by now: keeping them for offline use costs the start nothing.
   Module.onRuntimeInitialized = function () {
     Page.sayLoading('starting…');
     Module.tarnexRunning = true;
+    Page.keepOffline();
   };
 })();
