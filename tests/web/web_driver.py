@@ -2,7 +2,6 @@
 keys typed in the key notation of tarnex-script, and the canvas read back. Used by the
 browser tests and the browser benchmark."""
 import base64
-import http.server
 import os
 import re
 import shutil
@@ -10,6 +9,10 @@ import tempfile
 import sys
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'src',
+                                'backends', 'web'))
+import serve_site  # noqa: E402
 
 SKIP = 77
 CHROMIUM = '/usr/bin/chromium'
@@ -31,30 +34,24 @@ def missing_tools(web_dir):
 
 
 class Server:
-    """Serves a directory on 127.0.0.1 at a free port; counts the bytes sent."""
+    """Serves a directory on 127.0.0.1 at a free port (or the port given), as `make serve` does
+    (compressed copies where there are some); counts the bytes sent. Closed, it refuses every
+    connection."""
 
-    def __init__(self, directory):
+    def __init__(self, directory, port=0):
         server = self
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                                  **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
-
-            def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=directory, **kwargs)
-
-            def log_message(self, *args):
-                pass
-
+        class Handler(serve_site.Handler):
             def copyfile(self, source, outputfile):
                 data = source.read()
                 server.bytes_sent += len(data)
                 outputfile.write(data)
 
         self.bytes_sent = 0
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        self.httpd = serve_site.serve(directory, port, Handler)
+        self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-        self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
+        self.url = 'http://127.0.0.1:%d/' % self.port
 
     def close(self):
         self.httpd.shutdown()
