@@ -137,9 +137,10 @@ $(WEB_CMAKE)/.configured: | deps-web
 web: build $(WEB_CMAKE)/.configured
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 
+# Each file sent as its .br or .gz copy where the browser takes it.
 serve: web
 	@echo "TARNEX in the browser: http://127.0.0.1:$(PORT)/ (Ctrl+C ends the server)"
-	@/usr/bin/python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_BUILD) >/dev/null
+	@/usr/bin/python3 src/backends/web/serve_site.py $(WEB_BUILD) $(PORT)
 
 test: web $(SAN_BUILD)/.configured | deps-test
 	$(call enable_in_build,TARNEX_TESTS)
