@@ -163,9 +163,10 @@ bench: $(BUILD)/.configured | deps-test
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
-# The web page in headless Chromium: load, key to canvas, idle CPU, transfer size.
+# The web page in headless Chromium: load, key to canvas, idle CPU, transfer size, a slow
+# network's first visit and an offline one; BEFORE=DIR measures an earlier build's page too.
 bench-web: web | deps-test
-	/usr/bin/python3 bench/web_bench.py $(WEB_BUILD)
+	/usr/bin/python3 bench/web_bench.py $(if $(BEFORE),--before $(BEFORE)) $(WEB_BUILD)
 
 # Stripped programs; DESTDIR=DIR installs under DIR. uninstall removes what install put there.
 install: build

@@ -5,6 +5,7 @@ an unchanged file is answered 304 to its tag, a changed one in full; the wasm, s
 manifest go with their types; the server listens on 127.0.0.1 only."""
 import gzip
 import http.client
+import http.server
 import os
 import shutil
 import sys
@@ -94,6 +95,21 @@ def main():
             f.write(changed)
         after, body = get(port, '/tarnex.js', {'Accept-Encoding': 'gzip', 'If-None-Match': tag})
         check(after.status == 200 and body == changed, 'a changed file is sent in full')
+
+        # By date, as browsers ask of an HTTP/1.0 answer: unchanged since, 304; written later,
+        # or within the second the browser's copy is dated, in full.
+        wasm = os.path.join(site, 'tarnex.wasm')
+        now = time.time()
+        os.utime(wasm, (now - 10, now - 10))
+        dated = get(port, '/tarnex.wasm', {})[0].getheader('Last-Modified')
+        for age, since, status, what in (
+                (10, dated, 304, 'unchanged since the date asked'),
+                (5, dated, 200, 'written after the date asked'),
+                (0, http.server.BaseHTTPRequestHandler.date_time_string(None, now), 200,
+                 'written within the second asked')):
+            os.utime(wasm, (now - age, now - age))
+            response, _ = get(port, '/tarnex.wasm', {'If-Modified-Since': since})
+            check(response.status == status, 'a file %s: %d' % (what, response.status))
     finally:
         httpd.shutdown()
         httpd.server_close()

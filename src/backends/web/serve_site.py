@@ -3,9 +3,11 @@
 copy where the browser takes that encoding, and every answer to be checked again before it is
 used from the browser's cache, so that a new build is seen at once.
     serve_site.py DIRECTORY [PORT]"""
+import email.utils
 import http.server
 import os
 import sys
+import time
 
 TYPES = {'.wasm': 'application/wasm', '.js': 'text/javascript',
          '.webmanifest': 'application/manifest+json', '.qkh': 'application/octet-stream'}
@@ -45,7 +47,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 break
         stat = os.stat(sent)
         tag = '"%x-%x%s"' % (stat.st_mtime_ns, stat.st_size, '-' + encoding if encoding else '')
-        if tag in (t.strip() for t in self.headers.get('If-None-Match', '').split(',')):
+        if self.unchanged(tag, stat.st_mtime):
             self.send_response(304)
             self.send_header('ETag', tag)
             self.send_header('Vary', 'Accept-Encoding')
@@ -59,9 +61,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Vary', 'Accept-Encoding')
         self.send_header('Content-Length', str(stat.st_size))
         self.send_header('ETag', tag)
+        # Browsers keep an HTTP/1.0 answer for revalidation only with its date.
+        self.send_header('Last-Modified', self.date_time_string(stat.st_mtime))
         self.send_header('Cache-Control', 'no-cache')
         self.end_headers()
         return source
+
+    def unchanged(self, tag, mtime):
+        """Whether the browser's copy is the file's: by its tag, else (none asked) by its date,
+        when that is whole seconds old, so that a file written again in the same second is
+        not taken for the old one."""
+        asked = self.headers.get('If-None-Match')
+        if asked is not None:
+            return tag in (t.strip() for t in asked.split(','))
+        since = self.headers.get('If-Modified-Since')
+        if since is None:
+            return False
+        try:
+            since = email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError):
+            return False
+        return int(mtime) <= since and time.time() - mtime > 1
 
 
 def serve(directory, port, handler=Handler):
