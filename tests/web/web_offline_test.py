@@ -124,6 +124,10 @@ def test(page, script_tool, help_dir, work, check):
     if differ != 0:
         page.save_canvas(os.path.join(work, 'help-offline.png'))
     check(differ == 0, 'offline, help opens (%s pixels differ)' % differ)
+    page.driver.get(server.url)
+    check(started(page) is True, "offline, the site's address alone starts the program")
+    page.driver.get(page.url + '?from=a-link')
+    check(started(page) is True, 'offline, the page with a query (a link) starts the program')
 
     # A new build on the server: fetched in the background, said in one line, used next time.
     rebuild(site, cmake, web_source)

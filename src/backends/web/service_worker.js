@@ -33,11 +33,15 @@ self.addEventListener('message', function (event) {
 
 const RELOAD = '<!doctype html><meta http-equiv="refresh" content="0">';
 
+// The page's address alone stands for index.html; a query (a problem set's link) changes no file.
 function fromCache(request) {
   const url = new URL(request.url);
+  url.search = '';
   const scope = new URL(self.registration.scope);
   const key = url.href === scope.href ? new URL('index.html', scope).href : request;
-  return caches.open(CACHE).then(function (cache) { return cache.match(key); }).then(function (answer) { return answer || fetch(request); });
+  return caches.open(CACHE).then(function (cache) {
+    return cache.match(key, { ignoreSearch: true });
+  }).then(function (answer) { return answer || fetch(request); });
 }
 
 // A load of the page while a new build waits: when this is the only page of the program, the

@@ -1,6 +1,7 @@
 # The program as a static web page: build-web/ holds index.html, tarnex.js, tarnex.wasm, the
 # help files, the manifest, the icons and the service worker, each with its .gz (and .br).
-# Emscripten has no libpng, zlib, curses or SDL here: the page does their work. The font and the help files come from the tools of the host build (TARNEX_HOST_BUILD).
+# Emscripten has no libpng, zlib, curses or SDL here: the page does their work. The font and
+# the help files come from the tools of the host build (TARNEX_HOST_BUILD).
 set(TARNEX_HOST_BUILD "${PROJECT_SOURCE_DIR}/build" CACHE PATH
     "The host build whose tarnex-fontc and help files the page uses")
 set(TARNEX_WEB_SITE "${PROJECT_BINARY_DIR}/site" CACHE PATH
