@@ -25,7 +25,7 @@ const done = arguments[arguments.length - 1];
 caches.keys().then(function (names) {
   return Promise.all(names.map(function (name) {
     return caches.open(name).then(function (cache) { return cache.keys(); }).then(function (keys) {
-      return [name, keys.map(function (r) { return new URL(r.url).pathname.split('/').pop(); })];
+      return [name, keys.map(function (r) { return new URL(r.url).pathname.slice(1); })];
     });
   }));
 }).then(done, function (e) { done(String(e)); });'''
@@ -128,6 +128,14 @@ def test(page, script_tool, help_dir, work, check):
     check(started(page) is True, "offline, the site's address alone starts the program")
     page.driver.get(page.url + '?from=a-link')
     check(started(page) is True, 'offline, the page with a query (a link) starts the program')
+    if 'tutorial.html' in files:
+        page.driver.get(server.url + 'tutorial.html')
+        pictures = eventually(page, "const p = Array.from(document.images); return p.length &&"
+                              " p.every(i => i.complete && i.naturalWidth > 0) && p.length")
+        check(bool(pictures), 'offline, the tutorial beside the page opens with its %s pictures'
+              % pictures)
+    page.driver.get(page.url)
+    started(page)
 
     # A new build on the server: fetched in the background, said in one line, used next time.
     rebuild(site, cmake, web_source)
