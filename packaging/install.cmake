@@ -12,12 +12,12 @@ add_custom_command(OUTPUT ${MAN_PAGE}
   COMMENT "Compressing the manual page")
 add_custom_target(packaging_files ALL DEPENDS ${MAN_PAGE})
 
-install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT terminal)
+install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET tarnex-window)
   install(FILES ${PACKAGING_DIR}/tarnex.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT window)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PACKAGING_DIR}/tarnex.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${PACKAGING_DIR}/io.github.tarnex.Tarnex.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT window)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

@@ -13,7 +13,7 @@
 namespace tarnex::testing {
 
 inline std::filesystem::path GoldenPath(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / (name + ".png");
+  return std::filesystem::path(TARNEX_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
 }
 
 // Any picture against tests/golden/NAME.png (written instead under TARNEX_UPDATE_GOLDEN=1).

@@ -105,7 +105,7 @@ std::vector<SourceFile> ReadSources(const fs::path& src) {
 }
 
 TEST(Layering, NoIncludeInSrcRunsUpward) {
-  const fs::path src = fs::path(__FILE__).parent_path().parent_path() / "src";
+  const fs::path src = fs::path(TARNEX_SOURCE_DIR) / "src";
   const auto files = ReadSources(src);
   ASSERT_GT(files.size(), 100u) << "the sources were not found under " << src;
   std::string report;

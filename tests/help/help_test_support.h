@@ -15,11 +15,11 @@
 namespace tarnex::testing {
 
 inline std::filesystem::path FixtureDir(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  return std::filesystem::path(TARNEX_SOURCE_DIR) / "tests" / "help" / "fixtures" / name;
 }
 
 inline std::filesystem::path RepositoryDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  return std::filesystem::path(TARNEX_SOURCE_DIR);
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
