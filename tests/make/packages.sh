@@ -89,8 +89,8 @@ diff -u "$dir/build" "$dir/control-build" || fail "Build-Depends are not the bui
 grep '<!nocheck>' "$dir/build-depends" | sed 's/ .*//' | sort -u >"$dir/control-test"
 [ -s "$dir/control-test" ] || fail "no test-only Build-Depends"
 comm -23 "$dir/control-test" "$dir/test" | grep . && fail "test-only Build-Depends that are no test packages"
-# The README names every package of the build and test sets.
-for p in $(cat "$dir/build" "$dir/test"); do
+# The README names every package of the build, test and web sets.
+for p in $(cat "$dir/build" "$dir/test" "$dir/web"); do
   grep -qw -- "$p" "$src/README.md" || fail "README.md does not list the package $p (see make packages)"
 done
 echo "package sets: ok"
