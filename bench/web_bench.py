@@ -181,7 +181,9 @@ def compressed_size(path, tool):
 def report_sizes(label, web_dir):
     """The page (its page, style, script, wasm and help) and all the site's files, raw and
     compressed."""
-    site = sorted(f for f in os.listdir(web_dir) if not f.endswith(('.gz', '.br')))
+    site = sorted(os.path.relpath(os.path.join(top, f), web_dir)
+                  for top, _, names in os.walk(web_dir) for f in names
+                  if not f.endswith(('.gz', '.br')))
     for what, files in (('the page', SITE_FILES), ('every file of the site', site)):
         paths = [os.path.join(web_dir, f) for f in files]
         raw = sum(os.path.getsize(p) for p in paths)
