@@ -4,6 +4,8 @@
 (function () {
   'use strict';
   const VISITED = 'tarnex-visited';
+  // The program's code lies beside this script (read while it runs).
+  const HERE = document.currentScript ? new URL('.', document.currentScript.src).href : '';
 
   function say(text) {
     const line = Page.element('progress');
@@ -47,7 +49,7 @@
         return WebAssembly.instantiate(bytes, imports);
       });
     };
-    fetch('tarnex.wasm').then(counted).then(compile).then(function (result) {
+    fetch(HERE + 'tarnex.wasm').then(counted).then(compile).then(function (result) {
       receive(result.instance, result.module);
     }).catch(function (error) {
       Page.element('progress').textContent =
