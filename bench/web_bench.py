@@ -22,9 +22,6 @@ import web_driver  # noqa: E402
 SITE_FILES = ['index.html', 'page.css', 'tarnex.js', 'tarnex.wasm', 'THELP32.qkh', 'Tinfo.qkh']
 
 
-# DevTools' throttle for a slow mobile connection: 1.6 Mbit/s down, 750 kbit/s up, 150 ms.
-SLOW = {'offline': False, 'latency': 150, 'downloadThroughput': 1.6e6 / 8,
-        'uploadThroughput': 750e3 / 8}
 # When the progress line was first drawn (its element timing), in ms from the start.
 PROGRESS_SHOWN = '''
 const done = arguments[0];
@@ -40,7 +37,8 @@ def slow_connection(page, loads=3):
     cdp = page.driver.execute_cdp_cmd
     cdp('Network.enable', {})
     cdp('Network.setCacheDisabled', {'cacheDisabled': True})
-    cdp('Network.emulateNetworkConditions', SLOW)
+    cdp('Network.setBypassServiceWorker', {'bypass': True})
+    cdp('Network.emulateNetworkConditions', SLOW_NETWORK)
     shown, menu, arrived = [], [], []
     try:
         for _ in range(loads):
