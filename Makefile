@@ -98,7 +98,9 @@ packages:
 	@echo "build:" $(BUILD_PACKAGES); echo "deb:" $(DEB_PACKAGES)
 	@echo "test:" $(TEST_PACKAGES); echo "web:" $(WEB_PACKAGES)
 
-# Configured once, after deps (also under -j). The stamp is written only when cmake succeeds,
+# Configured once, after deps (also under -j), and again when the top CMakeLists.txt is newer
+# than the stamp (a tree configured by an older checkout may lack a target that make asks
+# for, which cmake's own re-run check cannot add). The stamp is written only when cmake succeeds,
 # so a configure that failed or was interrupted runs again; when cmake then fails on what the
 # last run left behind, it starts once more from a fresh cache.
 configure_in = @rm -f $(1)/.configured; \
@@ -107,10 +109,10 @@ configure_in = @rm -f $(1)/.configured; \
 	  rm -f $(1)/CMakeCache.txt; \
 	  cmake -S . -B $(1) $(2) $(CMAKE_ARGS); } && touch $(1)/.configured
 
-$(BUILD)/.configured: | deps
+$(BUILD)/.configured: CMakeLists.txt | deps
 	$(call configure_in,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
-$(SAN_BUILD)/.configured: | deps-test
+$(SAN_BUILD)/.configured: CMakeLists.txt | deps-test
 	$(call configure_in,$(SAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DTARNEX_SANITIZE=ON -DTARNEX_TESTS=ON)
 
 # Turns an option of $(BUILD) on (TARNEX_TESTS, TARNEX_BENCH), configuring again only then.
@@ -130,7 +132,7 @@ run: build
 # The static web page in $(WEB_BUILD)/ (Debian's emscripten; its node needs Debian's modules);
 # the font and help compilers of $(BUILD) make its data.
 EMENV := NODE_PATH=/usr/share/nodejs
-$(WEB_CMAKE)/.configured: | deps-web
+$(WEB_CMAKE)/.configured: CMakeLists.txt | deps-web
 	@rm -f $@; $(EMENV) emcmake cmake -S . -B $(WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release \
 	  -DTARNEX_HOST_BUILD=$(abspath $(BUILD)) -DTARNEX_WEB_SITE=$(abspath $(WEB_BUILD)) && touch $@
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Makefile's configure step heals itself: a configure that failed (here: a font that is
 # not there) or was interrupted (the build system half written) leaves a cache behind, and
-# the next make configures again from a fresh cache instead of failing from then on.
+# the next make configures again from a fresh cache instead of failing from then on; a tree
+# configured by an older checkout is configured again.
 #   self_heal.sh SOURCE_DIR
 set -u
 src=$(realpath "$1")
@@ -34,4 +35,13 @@ make -s -j4 -C "$src" BUILD="$b" CMAKE_ARGS="$quick" configure >"$dir/third.log"
 # Configured: make does not configure again.
 make -s -C "$src" BUILD="$b" CMAKE_ARGS="$quick" configure >"$dir/fourth.log" 2>&1
 grep -q "Configuring done" "$dir/fourth.log" && fail "a configured tree was configured again"
+# Configured by an older checkout: the build system lacks a target that make now asks for and
+# the stamp is older than CMakeLists.txt. make configures again and the target is there.
+sed -i '/^programs:/,/^$/d' "$b/Makefile"
+grep -q "^programs:" "$b/Makefile" && fail "the old tree still has the target"
+touch -d '2000-01-01' "$b/.configured"
+make -s -C "$src" BUILD="$b" CMAKE_ARGS="$quick" configure >"$dir/fifth.log" 2>&1 ||
+  fail "a tree of an older checkout was not configured again: $(cat "$dir/fifth.log")"
+grep -q "^programs:" "$b/Makefile" || fail "configuring again did not bring the target back"
+[ "$b/.configured" -nt "$src/CMakeLists.txt" ] || fail "the stamp was not renewed"
 echo "configure self-heal: ok"
