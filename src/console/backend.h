@@ -135,6 +135,10 @@ class Backend {
   // whole frame after a mode switch or a palette change). Called before a key wait, like
   // Present; must not block beyond writing to the display.
   virtual void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) {}
+
+  // The program now on the screen ("RAZUZ"; empty for the main menu), for a display that
+  // names it in its title. Returns at once.
+  virtual void ShowProgramName(const std::string& name) {}
 };
 
 }  // namespace tarnex

@@ -372,6 +372,12 @@ bool Console::SaveScreenToFile() {
           }).empty();
 }
 
+void Console::NameProgram(std::string name) {
+  if (name == program_name_) return;
+  program_name_ = std::move(name);
+  backend_.ShowProgramName(program_name_);
+}
+
 // ---- Sound -----------------------------------------------------------------------------
 
 void Console::Beep() {

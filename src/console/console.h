@@ -167,6 +167,11 @@ class Console {
   // changes without a key (no clock, no blanker), so it sleeps until one comes.
   static constexpr int kPromptWaitMs = 60 * 60 * 1000;
 
+  // ---- The program on the screen -------------------------------------------------------
+  // Its name ("RAZUZ"; empty: the main menu), which the back end may show as a title.
+  void NameProgram(std::string name);
+  const std::string& ProgramName() const { return program_name_; }
+
  private:
   void PutChar(uint8_t ch);
   void LineEnd();
@@ -195,6 +200,24 @@ class Console {
   bool print_job_open_ = false;
   int printer_column_ = 1;
   HelpHandler help_;
+  std::string program_name_;
+};
+
+// Names the program for as long as it runs; the one that started it is named again when it
+// returns.
+class ProgramNameScope {
+ public:
+  ProgramNameScope(Console& console, std::string name)
+      : console_(console), outer_(console.ProgramName()) {
+    console_.NameProgram(std::move(name));
+  }
+  ~ProgramNameScope() { console_.NameProgram(outer_); }
+  ProgramNameScope(const ProgramNameScope&) = delete;
+  ProgramNameScope& operator=(const ProgramNameScope&) = delete;
+
+ private:
+  Console& console_;
+  std::string outer_;
 };
 
 }  // namespace tarnex

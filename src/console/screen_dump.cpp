@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/cell_text.h"
 #include "console/cp437.h"
 
 namespace tarnex {
@@ -17,13 +18,7 @@ std::string DumpScreenText(const TextScreen& screen) {
 
 std::string DumpGraphicsText(const GraphicsFrame& frame) {
   std::string out;
-  for (int r = 0; r < GraphicsFrame::kTextRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      uint8_t ch = frame.text[r * kColumns + c];
-      AppendUtf8(out, ch == 0 ? U' ' : Cp437ToUnicode(ch));
-    }
-    out += '\n';
-  }
+  for (const std::string& row : CellsOf(frame)) out += Cp437ToUtf8(row) + "\n";
   return out;
 }
 

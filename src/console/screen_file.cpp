@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "console/cp437.h"
+#include "console/cell_text.h"
 
 namespace tarnex {
 namespace {
@@ -38,16 +38,7 @@ int RenameNoReplace(const char* from, const char* to) {
 
 }  // namespace
 
-std::string ScreenText(const TextScreen& screen) {
-  std::string text;
-  for (int r = 1; r <= kRows; ++r) {
-    std::string line;
-    for (int c = 1; c <= kColumns; ++c) line += static_cast<char>(screen.at(r, c).ch);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += Cp437ToUtf8(line) + "\n";
-  }
-  return text;
-}
+std::string ScreenText(const TextScreen& screen) { return RowsText(CellsOf(screen)); }
 
 std::string SaveScreenFile(const char* extension,
                            const std::function<bool(const std::string& path)>& write) {

@@ -145,6 +145,7 @@ void DrawDisplay(Console& console, const GlobalStore& store, const ScreenColours
 }  // namespace global
 
 void GlobalValuesScreen(Session& session, Console& console, int fg, int bg, uint8_t fill) {
+  ProgramNameScope name(console, "Global values");
   using namespace global;
   const ScreenColours colours{fg, bg, fill};
   GlobalStore& store = session.global;

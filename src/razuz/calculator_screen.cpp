@@ -124,6 +124,7 @@ bool Rlc(Console& console, Session& session) {
 }  // namespace
 
 void CalculatorLoop(Session& session, Console& console) {
+  ProgramNameScope name(console, "RAZUZ");
   CalcState& calc = session.calc;
   Complex result;  // where the evaluator writes; 0 + j0 at the start and after every store
 

@@ -208,6 +208,7 @@ bool Transfer(Console& console, Session& session) {
 }  // namespace
 
 void RlcLoop(Session& session, Console& console) {
+  ProgramNameScope name(console, "RLC");
   BranchStore& store = session.rlc;
   console.SetTextWindow(1, 25);
   console.ClearScreen();

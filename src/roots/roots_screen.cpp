@@ -150,6 +150,7 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
 }  // namespace
 
 void RunRoots(Session& session, Console& console, int fg, int bg, uint8_t fill) {
+  ProgramNameScope name(console, "ROOTS");
   simul::RunSolverProgram(session, console, "PROGRAM ROOTS", " *** SubMenu ROOTS *** ", kHelpTopic, {fg, bg, fill},
                           RunProblem);
 }

@@ -145,6 +145,7 @@ void RunProblem(Session& session, Console& console, Mode mode, const StatusStyle
 }  // namespace
 
 void RunSimul(Session& session, Console& console, int fg, int bg, uint8_t fill) {
+  ProgramNameScope name(console, "SIMUL");
   simul::RunSolverProgram(session, console, "PROGRAM SIMUL", " *** SubMenu SIMUL *** ", kHelpTopic, {fg, bg, fill},
                           RunProblem);
 }

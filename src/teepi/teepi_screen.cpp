@@ -281,6 +281,7 @@ void DrawDiagram(Console& console, int k) {
 }
 
 void RunTeepi(Session& session, Console& console, int fg, int bg, uint8_t fill) {
+  ProgramNameScope name(console, "TEEPI");
   Visit v{session, console, fg, bg, fill};
   for (;;) {
     console.SetTextWindow(1, 25);

@@ -67,6 +67,9 @@ class HeadlessBackend : public Backend {
   // The changed rectangle of the last graphics present, and how many there were.
   PixelRect last_graphics_change() const { return last_graphics_change_; }
   int graphics_presents() const { return graphics_presents_; }
+  // Every program name shown, in order.
+  const std::vector<std::string>& program_names() const { return program_names_; }
+  void ShowProgramName(const std::string& name) override { program_names_.push_back(name); }
 
   void Present(const TextScreen& screen) override;
   void SetGraphicsMode(bool graphics) override;
@@ -112,6 +115,7 @@ class HeadlessBackend : public Backend {
   int printer_failure_ = 0;
   int job_failure_ = 0;
   std::vector<std::string> data_dirs_;
+  std::vector<std::string> program_names_;
 };
 
 }  // namespace tarnex

@@ -34,7 +34,7 @@ target_link_libraries(tarnex PRIVATE tarnex_web_core)
 # The page's scripts, one a concern, joined ahead of the program's; page.js first, since the
 # others hang on it, and main.js last.
 set(WEB_PAGE_SCRIPTS page progress screen sound keys keybar typing print files_store files_bar
-    set_codec set_share set_open offline main)
+    set_codec set_share set_open offline mirror select main)
 set(WEB_PRE_JS "")
 set(WEB_PRE_JS_FILES "")
 foreach(script ${WEB_PAGE_SCRIPTS})

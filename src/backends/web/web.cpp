@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "backends/shared/program_title.h"
+#include "backends/shared/screen_news.h"
 #include "backends/shared/system_clock.h"
 #include "backends/shared/text_picture.h"
 #include "backends/web/web_keys.h"
@@ -23,6 +25,11 @@ EM_JS(void, tarnex_web_tone, (int freq_hz, int duration_ms), {
 });
 EM_JS(void, tarnex_web_print, (const char* utf8), { Module.tarnexPrint(UTF8ToString(utf8)); });
 EM_JS(void, tarnex_web_files_changed, (), { Module.tarnexFilesChanged(); });
+// The screen's text rows, and what is news in them, each a line.
+EM_JS(void, tarnex_web_text, (const char* rows, const char* news), {
+  Module.tarnexText(UTF8ToString(rows), UTF8ToString(news));
+});
+EM_JS(void, tarnex_web_title, (const char* title), { Module.tarnexTitle(UTF8ToString(title)); });
 
 namespace tarnex {
 namespace {
@@ -38,7 +45,10 @@ class WebBackend final : public Backend {
 
   void Present(const TextScreen& screen) override {
     wanted_ = screen;
-    if (!graphics_) DrawCells(false);
+    if (graphics_) return;
+    DrawCells(false);
+    ShareText(CellsOf(screen), ScreenNews(told_screen_, screen));
+    told_screen_ = screen;
   }
   std::optional<KeyEvent> ReadKey(int timeout_ms) override;
   void Bell() override { tarnex_web_tone(kBellHz, kBellMs); }
@@ -60,8 +70,20 @@ class WebBackend final : public Backend {
   std::vector<std::string> DataDirectories() override { return {kWebDataDirectory}; }
   void SetGraphicsMode(bool graphics) override;
   void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
+  void ShowProgramName(const std::string& name) override {
+    tarnex_web_title(ProgramTitle(name).c_str());
+  }
 
  private:
+  // The text rows to the page, when they or the news changed.
+  void ShareText(const CellRows& rows, const std::vector<std::string>& news) {
+    std::string text = RowsText(rows);
+    if (text == told_text_ && news.empty()) return;
+    told_text_ = text;
+    std::string lines;
+    for (const std::string& line : news) lines += line + "\n";
+    tarnex_web_text(text.c_str(), lines.c_str());
+  }
   void DrawCells(bool all) {
     Blit(text_.Draw(wanted_, TextPicture::PhaseAt(MonotonicNowMs()), picture_.data(),
                     GraphicsFrame::kWidth, all));
@@ -78,6 +100,9 @@ class WebBackend final : public Backend {
   TextScreen wanted_;
   TextPicture text_;
   int64_t last_yield_ms_ = 0;
+  TextScreen told_screen_;  // the text screen the page was last told of
+  CellRows told_rows_;      // the same for the text of the graphics screen
+  std::string told_text_;
 };
 
 std::optional<KeyEvent> WebBackend::TakeKey() {
@@ -119,6 +144,7 @@ void WebBackend::SetGraphicsMode(bool graphics) {
   graphics_ = graphics;
   std::fill(picture_.begin(), picture_.end(), 0);
   text_.Forget();
+  told_rows_.clear();
   tarnex_web_set_height(graphics_ ? GraphicsFrame::kHeight : kTextPixelHeight);
   if (!graphics_) DrawCells(true);
 }
@@ -127,6 +153,9 @@ void WebBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect changed) 
   if (!graphics_ || frame.pixels == nullptr || changed.empty()) return;
   PaintFrame(frame, changed, picture_.data());
   Blit({changed});
+  CellRows rows = CellsOf(frame);
+  ShareText(rows, ScreenNews(told_rows_, rows));
+  told_rows_ = std::move(rows);
 }
 
 }  // namespace

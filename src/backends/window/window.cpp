@@ -12,13 +12,16 @@
 
 #include "backends/shared/child_process.h"
 #include "backends/shared/exit_cleanup.h"
+#include "backends/shared/program_title.h"
 #include "backends/shared/system_clock.h"
 #include "backends/window/window_identity.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/window_picture.h"
+#include "backends/window/window_selection.h"
 #include "backends/window/window_sound.h"
 #include "backends/window/window_x11.h"
 #include "backends/shared/text_picture.h"
+#include "console/cell_text.h"
 
 namespace tarnex {
 namespace {
@@ -96,6 +99,9 @@ class WindowBackend final : public Backend {
   }
   void SetGraphicsMode(bool graphics) override;
   void PresentGraphics(const GraphicsFrame& frame, PixelRect changed) override;
+  void ShowProgramName(const std::string& name) override {
+    SDL_SetWindowTitle(window_, ProgramTitle(name).c_str());
+  }
 
  private:
   void Close();
@@ -108,6 +114,13 @@ class WindowBackend final : public Backend {
   void Show(const std::vector<PixelRect>& regions);
   void ShowAll();
   int PictureHeight() const { return graphics_ ? GraphicsFrame::kHeight : kTextPixelHeight; }
+  // Copying: the mouse selects cells, Ctrl+Shift+C copies them and Ctrl+Shift+A the whole
+  // screen. True when the event was one of these.
+  bool HandleCopying(const SDL_Event& event);
+  PictureLayout Layout() const;
+  int TextRows() const { return graphics_ ? GraphicsFrame::kTextRows : kRows; }
+  // Draws the rows of the selection again, after it changed from `before`.
+  void ShowSelection(const std::vector<CellSpan>& before);
 
   SDL_Window* window_ = nullptr;
   bool sdl_open_ = false;
@@ -122,6 +135,8 @@ class WindowBackend final : public Backend {
   bool graphics_ = false;
   TextScreen wanted_;
   TextPicture text_;
+  CellSelection selection_;
+  CellRows graphics_rows_;  // the text of the graphics screen as last presented
 };
 
 bool WindowBackend::Open(std::string* error) {
@@ -161,7 +176,7 @@ bool WindowBackend::Open(std::string* error) {
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
       (usable.w < GraphicsFrame::kWidth * kStartScale || usable.h < GraphicsFrame::kHeight * kStartScale))
     scale = 1;
-  window_ = SDL_CreateWindow("TARNEX 3.2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(ProgramTitle("").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              GraphicsFrame::kWidth * scale, GraphicsFrame::kHeight * scale,
                              SDL_WINDOW_RESIZABLE);
   if (!window_) {
@@ -226,6 +241,9 @@ PixelRect WindowBackend::Blit(SDL_Surface* surface, PixelRect region) {
                      surface->h, nullptr, surface->format};
   if (surface->format->format != SDL_PIXELFORMAT_XRGB8888) target.convert = MapToFormat;
   PixelRect written = ScaleRegion(picture_, GraphicsFrame::kWidth, region, layout, target);
+  if (selection_.shown())
+    InvertSpans(target, layout, selection_.Spans(), written,
+                surface->format->Rmask | surface->format->Gmask | surface->format->Bmask);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return written;
 }
@@ -254,6 +272,7 @@ void WindowBackend::ShowAll() {
 void WindowBackend::SetGraphicsMode(bool graphics) {
   if (graphics == graphics_) return;
   graphics_ = graphics;
+  selection_.Clear();
   std::fill(picture_.begin(), picture_.end(), 0);
   text_.Forget();
   if (!graphics_) DrawCells(true);
@@ -264,9 +283,68 @@ void WindowBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect change
   if (!graphics_ || frame.pixels == nullptr || changed.empty()) return;
   PaintFrame(frame, changed, picture_.data());
   Show({changed});
+  graphics_rows_ = CellsOf(frame);
+}
+
+PictureLayout WindowBackend::Layout() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return FitPicture(w, h, GraphicsFrame::kWidth, PictureHeight());
+}
+
+void WindowBackend::ShowSelection(const std::vector<CellSpan>& before) {
+  std::vector<CellSpan> now = selection_.Spans();
+  now.insert(now.end(), before.begin(), before.end());
+  if (now.empty()) return;
+  int top = now.front().row, bottom = now.front().row;
+  for (const CellSpan& span : now) {
+    top = std::min(top, span.row);
+    bottom = std::max(bottom, span.row);
+  }
+  Show({{0, (top - 1) * 16, GraphicsFrame::kWidth, (bottom - top + 1) * 16}});
+}
+
+bool WindowBackend::HandleCopying(const SDL_Event& event) {
+  std::vector<CellSpan> before = selection_.Spans();
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      selection_.Press(event.button.x, event.button.y, Layout(), TextRows());
+      return true;
+    case SDL_MOUSEMOTION:
+      if (selection_.Drag(event.motion.x, event.motion.y, Layout(), TextRows()))
+        ShowSelection(before);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && selection_.Release()) ShowSelection(before);
+      return true;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const uint16_t mod = event.key.keysym.mod;
+      if ((mod & KMOD_CTRL) && (mod & KMOD_SHIFT) && !(mod & KMOD_ALT) &&
+          (key == SDLK_c || key == SDLK_a)) {
+        const CellRows rows = graphics_ ? graphics_rows_ : CellsOf(wanted_);
+        std::string text = key == SDLK_a ? RowsText(rows)
+                         : selection_.shown() ? SelectedText(rows, selection_.from(), selection_.to())
+                                              : std::string();
+        if (!text.empty()) SDL_SetClipboardText(text.c_str());
+        drop_text_ = true;
+        return true;
+      }
+      // Any other key clears the selection and goes on to the program.
+      const bool modifier = key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LSHIFT ||
+                            key == SDLK_RSHIFT || key == SDLK_LALT || key == SDLK_RALT ||
+                            key == SDLK_LGUI || key == SDLK_RGUI || key == SDLK_MODE;
+      if (!modifier && selection_.Clear()) ShowSelection(before);
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 void WindowBackend::Handle(const SDL_Event& event) {
+  if (HandleCopying(event)) return;
   switch (event.type) {
     case SDL_SYSWMEVENT:
       lost_ = lost_ || IsX11WindowDestroyed(event);

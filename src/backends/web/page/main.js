@@ -9,6 +9,7 @@
     Page.setUpTyping();
     Page.setUpFilesBar();
     Page.setUpScreen();
+    Page.setUpCopy();
     Page.refocus();
   }
 
