@@ -54,7 +54,8 @@ TEST_PACKAGES := \
   appstream \
   chromium \
   chromium-driver \
-  python3-selenium
+  python3-selenium \
+  xclip
 WEB_PACKAGES := \
   emscripten \
   python3-markdown \

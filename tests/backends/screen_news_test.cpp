@@ -54,12 +54,14 @@ TEST(ScreenNewsTest, TheClockIsNotNewsButANumberIs) {
   EXPECT_EQ(ScreenNews(angle, other), News{std::string(29, ' ') + " 36.8699"});
 }
 
-TEST(ScreenNewsTest, ANewRegisterValueIsToldAndAClearedRowIsNot) {
+TEST(ScreenNewsTest, ANewRegisterValueIsToldWithoutItsFramesAndAClearedRowIsNot) {
   TextScreen before = Menu();
-  Write(before, 21, 1, "Enter Real..► 3");
+  Write(before, 21, 1, "│        Enter Real..► 3       │");
+  Write(before, 15, 1, "▒▒▒▒ Reg# 5 ▒▒▒░░░░░░░░░▒▒░░░░░░░░░▒▒▒▒");
   TextScreen after = Menu();
-  Write(after, 11, 5, "Reg# 5 ▒▒  3      4     ▒▒  5     53.1301");
-  EXPECT_EQ(ScreenNews(before, after), News{"    Reg# 5 ▒▒  3      4     ▒▒  5     53.1301"});
+  Write(after, 21, 1, "│                              │");
+  Write(after, 15, 1, "▒▒▒▒ Reg# 5 Z▒▒ 3     4  ▒▒ 5    53.1301▒▒▒▒");
+  EXPECT_EQ(ScreenNews(before, after), News{" Reg# 5 Z  3     4    5    53.1301"});
 }
 
 TEST(ScreenNewsTest, TheEntryAHighlightMovedToIsTold) {

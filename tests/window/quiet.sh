@@ -9,17 +9,9 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed: skipped"; exit 77; }
 done
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/tarnex-quiet.XXXXXX")
-XVFB= PID=
-cleanup() {
-  [ -n "$PID" ] && kill "$PID" 2>/dev/null
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$DIR"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "---- standard error ----"; cat "$DIR/err.log" 2>/dev/null; exit 1; }
-
 . "$(dirname "$0")/x_display.sh"
+trap end_display EXIT
 start_xvfb
 mkdir "$DIR/work" && cd "$DIR/work" || exit 1
 env -u SDL_AUDIODRIVER -u AUDIODEV SDL_VIDEODRIVER=x11 "$TARNEX" --window 2>"$DIR/err.log" &

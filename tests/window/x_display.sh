@@ -1,5 +1,14 @@
-# What the window tests share: a private Xvfb display and the wait for tarnex's window.
-# Sourced; the script sets DIR and defines fail() first.
+# What the window tests share: a private Xvfb display, the wait for tarnex's window and the
+# clean-up. Sourced; the script sets DIR and defines fail() first.
+
+XVFB= PID=
+# Ends the program (PID) and Xvfb and removes DIR: the EXIT trap of a script.
+end_display() {
+  [ -n "$PID" ] && kill "$PID" 2>/dev/null
+  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$DIR"
+}
 
 # Starts Xvfb on a free display and exports DISPLAY; XVFB is its process.
 start_xvfb() {

@@ -54,7 +54,37 @@ bool OnlyClockChanged(const std::string& before, const std::string& after) {
   return true;
 }
 
-bool Blank(const std::string& row) { return row.find_first_not_of(' ') == std::string::npos; }
+// Shades, boxes and blocks: how the screens are drawn, nothing to read out.
+bool Drawing(char ch) {
+  auto code = static_cast<uint8_t>(ch);
+  return code >= 176 && code <= 223;
+}
+
+// Whether a row holds a letter or a digit (Latin or Greek), so that a row only of frames
+// and shades, or a cleared one, is no news.
+bool HasWords(const std::string& row) {
+  for (char ch : row) {
+    auto code = static_cast<uint8_t>(ch);
+    if (std::isalnum(code) || (code >= 128 && code <= 165) || (code >= 224 && code <= 235))
+      return true;
+  }
+  return false;
+}
+
+// A row as it is told: the drawing at its ends left out, a run of it inside read as a blank.
+std::string NewsText(const std::string& row) {
+  std::string words;
+  size_t start = 0;
+  while (start < row.size() && Drawing(row[start])) ++start;
+  for (size_t i = start; i < row.size(); ++i) {
+    if (!Drawing(row[i])) {
+      words += row[i];
+    } else if (i == start || !Drawing(row[i - 1])) {
+      words += ' ';
+    }
+  }
+  return RowText(words);
+}
 
 // The rows whose text changed, or nothing when more changed than a few.
 std::vector<std::string> ChangedRows(const CellRows& before, const CellRows& after) {
@@ -62,9 +92,9 @@ std::vector<std::string> ChangedRows(const CellRows& before, const CellRows& aft
   int changed = 0;
   for (size_t r = 0; r < after.size(); ++r) {
     const std::string& was = r < before.size() ? before[r] : std::string();
-    if (was == after[r] || OnlyClockChanged(was, after[r]) || Blank(after[r])) continue;
+    if (was == after[r] || OnlyClockChanged(was, after[r]) || !HasWords(after[r])) continue;
     if (++changed > kMaxNewsRows) return {};
-    news.push_back(RowText(after[r]));
+    news.push_back(NewsText(after[r]));
   }
   return news;
 }
@@ -77,7 +107,7 @@ std::string Highlighted(const TextScreen& before, const TextScreen& after, int r
   for (int c = 1; c <= kColumns; ++c)
     if (!had.count(after.at(r, c).attr)) cells += static_cast<char>(after.at(r, c).ch);
   size_t start = cells.find_first_not_of(' ');
-  return start == std::string::npos ? "" : RowText(cells.substr(start));
+  return start == std::string::npos ? "" : NewsText(cells.substr(start));
 }
 
 }  // namespace
