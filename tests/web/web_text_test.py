@@ -2,9 +2,9 @@
 """The web page's screen as text in headless Chromium: the rows beside the canvas hold the
 screen's text as the headless back end has it (the main menu, the calculator with 3 + j4, a
 help window, a plot's readout), and the accessibility tree holds them and the canvas's label;
-the live region tells a save's message and not the clock's minute; a drag over a row and
-Ctrl+C put its text on the clipboard, Copy screen the screen as F12 saves it, and the next key
-still reaches the program.
+the live region tells a save's message and not the clock's minute; the title names the
+program; a drag over a row and Ctrl+C put its text on the clipboard, Copy screen the screen as
+F12 saves it, and the next key still reaches the program.
     web_text_test.py WEB_DIR TARNEX_SCRIPT HELP_DIR
 Skipped (77) where Chromium, its driver, selenium or the web build is missing."""
 import os
@@ -31,9 +31,10 @@ const realNow = Date.now;
 Date.now = function () { return realNow() + window.tarnexClockShiftMs; };
 '''
 
-MIRROR = ("return Array.from(document.getElementById('screen-text').children)"
-          ".map(e => e.textContent);")
-NEWS = "return document.getElementById('screen-news').textContent;"
+# The page's text rows and live region ([] and null where the page has none).
+MIRROR = ("const box = document.getElementById('screen-text');"
+          "return box ? Array.from(box.children).map(e => e.textContent) : [];")
+NEWS = "const region = document.getElementById('screen-news'); return region && region.textContent;"
 
 
 def expected_rows(script_tool, help_dir, work):
@@ -100,8 +101,12 @@ def test(page, script_tool, help_dir, work, check):
         check(same, '%s: the text rows beside the canvas are the screen\'s rows %d to %d%s'
               % (name, first, len(want), '' if same else ':\n' + '\n'.join(got)))
         if name == 'calculator':
-            check(' 5 ' in got[REGISTER_ROW - 1] and '53.1301' in got[REGISTER_ROW - 1],
+            register = got[REGISTER_ROW - 1] if len(got) >= REGISTER_ROW else ''
+            check(' 5 ' in register and '53.1301' in register,
                   'the register row holds its magnitude 5 and angle 53.1301')
+        title = page.js('return document.title;')
+        want_title = 'TARNEX 3.2 - RAZUZ' if name in ('calculator', 'plot') else 'TARNEX 3.2'
+        check(title == want_title, '%s: the page\'s title is %r (%r)' % (name, want_title, title))
         names = accessible_names(page)
         missing = [r for r in want[first - 1:] if r.strip() and ' '.join(r.split()) not in names]
         check(not missing, '%s: the accessibility tree holds every row (missing: %s)'
@@ -112,20 +117,25 @@ def test(page, script_tool, help_dir, work, check):
     # The save's message in the live region.
     page.load()
     page.keys('c{Enter}gs{F1}')
-    page.until("return document.getElementById('screen-news').textContent"
-               ".includes(' Saved as file: GLOBAL1')", what='the save in the live region')
-    check(True, 'the live region tells " Saved as file: GLOBAL1"')
+    told = ''
+    end = time.time() + 5
+    while ' Saved as file: GLOBAL1' not in told and time.time() < end:
+        time.sleep(0.02)
+        told = page.js(NEWS) or ''
+    check(' Saved as file: GLOBAL1' in told,
+          'the live region tells " Saved as file: GLOBAL1" (it holds %r)' % told)
 
     # The clock's minute changes the text row, not the live region.
     page.before_load(SHIFT_CLOCK)
     page.load()
     page.keys('{Down}')  # news of its own first: the entry the highlight moved to
-    clock_row = page.js(MIRROR)[1]
+    clock_row = (page.js(MIRROR) + ['', ''])[1]
     news = page.until(NEWS, what='the highlighted entry in the live region')
     page.js('window.tarnexClockShiftMs = 61000;')
     page.keys('z')  # a key of no entry: the menu looks at the clock and only beeps
-    page.until("return document.getElementById('screen-text').children[1].textContent !== "
-               "%r" % clock_row, what='the clock to turn')
+    page.until("const box = document.getElementById('screen-text');"
+               "return box && box.children[1].textContent !== %r" % clock_row,
+               what='the clock to turn')
     time.sleep(0.2)
     turned = page.js(MIRROR)[1]
     check(turned != clock_row and page.js(NEWS) == news and 'Help' in news,
