@@ -108,6 +108,9 @@
   // goes on to the program.
   function onKey(event) {
     if (!selection || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) return;
+    // The page's own fields and bars keep their keys, Ctrl+C too.
+    if (event.target && event.target.closest &&
+        event.target.closest('#files, #tools, .set-panel, input')) return;
     if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'c') {
       event.preventDefault();
       event.stopImmediatePropagation();
