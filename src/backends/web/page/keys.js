@@ -12,6 +12,7 @@
   // bits shift 1, alt 2, ctrl 4, and those armed on the key bar. Every key takes this path.
   Page.pushKey = function (key, bits, timeStamp) {
     keys.push([key, bits | Page.takeArmedBits()]);
+    Page.clearSelection();  // a key from the bar or the typing box ends it as a real key does
     Module.tarnexLastKeyMs = timeStamp;
     Page.startAudio();
     if (wake) wake();

@@ -45,6 +45,7 @@
     stage.style.paddingBottom = FRAME + 'px';
     Module.tarnexScale = scale;
     Module.tarnexDevicePixels = pixels >= 1 ? pixels : 0;
+    Page.drawSelection();
   };
 
   // Zoom and a move to a screen of another density change the ratio.

@@ -67,6 +67,10 @@
     draw();
   }
 
+  Page.clearSelection = clear;
+  // The screen fitted again (the key bar shown, full screen): the selection on its cells.
+  Page.drawSelection = draw;
+
   // The clipboard API where the page may use it, else the editing command on a scratch field.
   Page.copyText = function (text) {
     const fallback = function () {

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""The web page's features used together in headless Chromium: a selection shown on the
+screen ends with a key from the key bar or from a phone's own keyboard, as with a real key, and
+the key still reaches the program; a selection stays on its cells when the screen is fitted
+again (the key bar shown); on a phone the files bar and the problem-set panel fit the view,
+nothing of them cut off, and the screen still fits.
+    web_together_test.py WEB_DIR TARNEX_SCRIPT HELP_DIR
+Skipped (77) where Chromium, its driver, selenium or the web build is missing."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_driver  # noqa: E402
+
+# The menu below its date and clock (those of the moment).
+MENU_BELOW_CLOCK = (0, 32, 640, 368)
+SELECTED = "return document.querySelectorAll('#selection div').length;"
+# The shown selection's boxes and the cells they should cover, in CSS pixels of the page.
+BOXES = '''
+const c = document.getElementById('screen').getBoundingClientRect();
+const w = c.width / 80, h = c.height / (document.getElementById('screen').height / 16);
+return Array.from(document.querySelectorAll('#selection div')).map(d => {
+  const b = d.getBoundingClientRect();
+  return [(b.left - c.left) / w, (b.top - c.top) / h, b.width / w, b.height / h];
+});'''
+
+
+def headless_picture(script_tool, help_dir, work, name, keys):
+    for help_file in ('THELP32.qkh', 'Tinfo.qkh'):
+        shutil.copy(os.path.join(help_dir, help_file), work)
+    subprocess.run([script_tool, '-'], input=('keys %s\npng %s.png\n' % (keys, name)).encode(),
+                   cwd=work, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(work, name + '.png')
+
+
+def cell_point(page, row, column):
+    """The middle of a cell of the screen, in CSS pixels of the viewport."""
+    left, top, width, height, rows = page.js(
+        "const c = document.getElementById('screen'); const r = c.getBoundingClientRect();"
+        "return [r.left, r.top, r.width, r.height, c.height / 16];")
+    return left + (column - 0.5) * width / 80, top + (row - 0.5) * height / rows
+
+
+def mouse_drag(page, row, first, last):
+    from selenium.webdriver.common.action_chains import ActionChains
+    chain = ActionChains(page.driver)
+    pointer = chain.w3c_actions.pointer_action
+    x, y = cell_point(page, row, first)
+    pointer.move_to_location(int(x), int(y))
+    pointer.pointer_down()
+    for column in (first + 1, (first + last) / 2, last):
+        x, y = cell_point(page, row, column)
+        pointer.move_to_location(int(x), int(y))
+    pointer.pointer_up()
+    chain.perform()
+
+
+def finger_drag(page, row, first, last):
+    points = [cell_point(page, row, c) for c in (first, first + 1, (first + last) / 2, last)]
+    touch = lambda kind, x, y: page.driver.execute_cdp_cmd(  # noqa: E731
+        'Input.dispatchTouchEvent',
+        {'type': kind, 'touchPoints': [] if kind == 'touchEnd' else [{'x': x, 'y': y}]})
+    touch('touchStart', *points[0])
+    for x, y in points[1:]:
+        touch('touchMove', x, y)
+    touch('touchEnd', 0, 0)
+
+
+def press_bar_key(page, key):
+    page.driver.find_element('css selector', '#key-bar button[data-key="%s"]' % key).click()
+    page.wait_idle(what='the program to take %s from the key bar' % key)
+
+
+def selection_and_keys(page, down, check):
+    """A key from the bar or the phone's keyboard ends a selection as a real key does."""
+    page.load()
+    if page.js("return document.getElementById('key-bar').hidden;"):
+        page.driver.find_element('id', 'keys-button').click()
+    mouse_drag(page, 3, 2, 10)
+    shown = page.js(SELECTED)
+    press_bar_key(page, 'ArrowDown')
+    check(shown == 1 and page.js(SELECTED) == 0 and page.js('return Page.selectedText();') == '',
+          'a key from the key bar clears the selection (%s rows shown before, %s after)'
+          % (shown, page.js(SELECTED)))
+    differ = page.shows(down, MENU_BELOW_CLOCK)
+    check(differ == 0, 'and the key reached the program (%s pixels differ)' % differ)
+
+    page.emulate(375, 667, 2, touch=True, mobile=True)
+    page.load()
+    x, y = cell_point(page, 20, 40)
+    page.tap(x, y)
+    page.until("return document.activeElement.id === 'typing'", what='the typing box')
+    finger_drag(page, 3, 2, 10)
+    shown = page.js(SELECTED)
+    page.driver.execute_cdp_cmd('Input.insertText', {'text': 'c'})
+    page.wait_idle(what='the program to take the typed c')
+    check(shown == 1 and page.js(SELECTED) == 0,
+          'a letter from the phone\'s keyboard clears a finger\'s selection (%s rows shown '
+          'before, %s after)' % (shown, page.js(SELECTED)))
+    page.emulate(1400, 1100)
+
+
+def selection_and_fit(page, check):
+    """The key bar shown in a low window makes the screen smaller: the selection follows."""
+    page.emulate(1400, 460)
+    page.load()
+    before = page.js("return document.getElementById('screen').getBoundingClientRect().width;")
+    mouse_drag(page, 3, 2, 10)
+    text = page.js('return Page.selectedText();')
+    page.driver.find_element('id', 'keys-button').click()
+    time.sleep(0.2)
+    after = page.js("return document.getElementById('screen').getBoundingClientRect().width;")
+    boxes = page.js(BOXES)
+    want = [1, 2, 9, 1]  # columns 2 to 10 of row 3, from 0
+    on_cells = len(boxes) == 1 and all(abs(a - b) < 0.05 for a, b in zip(boxes[0], want))
+    check(after < before and on_cells and page.js('return Page.selectedText();') == text,
+          'the screen fitted again (%.2f to %.2f px wide) keeps its selection on the cells '
+          'it covered (in cells: %s)' % (before, after, [[round(v, 2) for v in b] for b in boxes]))
+    page.emulate(1400, 1100)
+
+
+def sharing_on_phones(page, check):
+    """Share…'s panel lies inside the view of phones, its fields and buttons whole, the
+    link made too."""
+    page.load()
+    page.keys('c{Enter}gs{F1}')  # GLOBAL1 to share
+    page.until("return document.getElementById('file-list').textContent.includes('GLOBAL1')",
+               what='GLOBAL1 in the files bar')
+    for width, height in ((375, 667), (320, 568), (667, 375)):
+        page.emulate(width, height, 2, touch=True, mobile=True)
+        page.load()
+        wide = page.js("const e = document.documentElement; return [innerWidth, e.scrollWidth,"
+                       "[...document.querySelectorAll('#files li *')].map(b => "
+                       "b.getBoundingClientRect().right).filter(r => r > e.clientWidth)];")
+        screen = page.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                         "return [r.left, r.right, r.bottom, innerHeight];")
+        check(wide[0] == width and wide[1] <= width and not wide[2] and screen[0] >= 0 and
+              screen[1] <= width and screen[2] <= screen[3],
+              'at %dx%d with a stored file the page is no wider than the view (%s) and the '
+              'screen lies in it (%s)' % (width, height, wide, [round(v, 2) for v in screen]))
+        page.tap_element('#share-button')
+        page.until("return document.querySelector('#share-files input')", what='Share…')
+        page.js("document.querySelector('#share-files input').checked = true;"
+                "document.getElementById('share-title').value = 'Bridge';")
+        page.tap_element('#share-make')
+        page.until("return document.getElementById('share-link').value", what='the link')
+        box = page.js('''
+            const panel = document.getElementById('share-panel');
+            const p = panel.getBoundingClientRect();
+            const out = [...panel.querySelectorAll('input, button')].filter(e => {
+              const r = e.getBoundingClientRect();
+              return r.width > 0 && (r.left < p.left || r.right > p.right);
+            }).map(e => e.id);
+            return [p.left, p.right, innerWidth, panel.scrollWidth - panel.clientWidth, out];''')
+        left, right, view, overflow, out = box
+        check(left >= 0 and right <= view and overflow <= 0 and not out,
+              'at %dx%d Share… lies in the view (%.2f to %.2f of %d), nothing wider than the '
+              'panel (%d px over; cut off: %s)' % (width, height, left, right, view, overflow, out))
+        page.tap_element('#share-close')
+    page.emulate(1400, 1100)
+
+
+def test(page, script_tool, help_dir, work, check):
+    down = headless_picture(script_tool, help_dir, work, 'down', '{Down}')
+    selection_and_keys(page, down, check)
+    selection_and_fit(page, check)
+    sharing_on_phones(page, check)
+
+
+if __name__ == '__main__':
+    sys.exit(web_driver.run('tarnex-web-together', test))
