@@ -3,7 +3,8 @@
 screen ends with a key from the key bar or from a phone's own keyboard, as with a real key, and
 the key still reaches the program; a selection stays on its cells when the screen is fitted
 again (the key bar shown); on a phone the files bar and the problem-set panel fit the view,
-nothing of them cut off, and the screen still fits.
+nothing of them cut off, and the screen still fits; on a low phone on its side the key bar
+and the tools leave room for the screen at twice its size.
     web_together_test.py WEB_DIR TARNEX_SCRIPT HELP_DIR
 Skipped (77) where Chromium, its driver, selenium or the web build is missing."""
 import os
@@ -163,11 +164,28 @@ def sharing_on_phones(page, check):
     page.emulate(1400, 1100)
 
 
+def phones_on_their_side(page, check):
+    """A 360-pixel-high phone at ratio 3 on its side (many phones): the screen at 2 device
+    pixels a pixel above the key bar and the tools, all of them in view."""
+    for width, height in ((640, 360), (740, 360)):
+        page.emulate(width, height, 3, touch=True, mobile=True)
+        page.load()
+        k, bottoms = page.js(
+            "const b = id => document.getElementById(id).getBoundingClientRect().bottom;"
+            "return [Module.tarnexDevicePixels, [b('screen'), b('key-bar'), b('tools')]];")
+        check(k == 2 and all(b <= height for b in bottoms),
+              'at %dx%d, ratio 3, the screen has %s device pixels a pixel (2) and it, the key '
+              'bar and the tools end in the view (at %s of %d)'
+              % (width, height, k, [round(b, 2) for b in bottoms], height))
+    page.emulate(1400, 1100)
+
+
 def test(page, script_tool, help_dir, work, check):
     down = headless_picture(script_tool, help_dir, work, 'down', '{Down}')
     selection_and_keys(page, down, check)
     selection_and_fit(page, check)
     sharing_on_phones(page, check)
+    phones_on_their_side(page, check)
 
 
 if __name__ == '__main__':
