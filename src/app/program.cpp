@@ -12,10 +12,11 @@
 
 namespace tarnex {
 
-void RunWholeProgram(Backend& backend) {
+void RunWholeProgram(Backend& backend, const std::function<void(Session& session)>& starting) {
   auto console = std::make_unique<Console>(backend);
   InstallHelp(*console);
   auto session = std::make_unique<Session>();
+  if (starting) starting(*session);
   RunMainLoop(*session, *console);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "backends/web/web.h"
+#include "global/kept_values.h"
 
 EM_JS(void, tarnex_web_ended, (), { Module.tarnexEnded(); });
 
@@ -13,8 +14,14 @@ int main() {
   // be written again; a browser's files are the user's alone in any case.
   umask(022);
   chdir(tarnex::kWebFilesDirectory);
-  auto backend = tarnex::OpenWebBackend();
-  tarnex::RunWholeProgram(*backend);
+  const tarnex::Session* running = nullptr;
+  auto backend = tarnex::OpenWebBackend(
+      [&running] { return running && tarnex::global::ValuesChangedSinceKept(*running); });
+  tarnex::RunWholeProgram(*backend, [&running](tarnex::Session& session) {
+    tarnex::global::MarkValuesKept(session);
+    running = &session;
+  });
+  running = nullptr;
   tarnex_web_ended();
   return 0;
 }

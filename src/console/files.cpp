@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "console/faults.h"
+#include "console/file_keeper.h"
 #include "console/number_text.h"
 
 namespace tarnex {
@@ -213,6 +214,8 @@ int SaveTextFile(const std::string& name, const std::string& contents) {
   // The file that is replaced keeps who may read it: a private one stays private.
   bool written = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteAll(fd, contents);
   if (::close(fd) != 0) written = false;
+  // Where the files are also kept elsewhere (the browser's store), kept there first.
+  if (written) written = KeepFile(temp, name, true) == Kept::kKept;
   if (!written) {
     ::unlink(temp.c_str());
     return kDiskNotReady;

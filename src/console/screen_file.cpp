@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "console/cell_text.h"
+#include "console/file_keeper.h"
 
 namespace tarnex {
 namespace {
@@ -57,6 +58,9 @@ std::string SaveScreenFile(const char* extension,
       std::snprintf(number, sizeof number, "SCREEN%02d", k);
       if (Taken(number + std::string(".TXT")) || Taken(number + std::string(".PNG"))) continue;
       const std::string name = number + std::string(extension);
+      Kept kept = KeepFile(temp, name, false);
+      if (kept == Kept::kNameTaken) continue;  // taken where the files are kept, not here yet
+      if (kept == Kept::kFailed) break;
       int error = RenameNoReplace(temp, name.c_str());
       if (error == EEXIST) continue;
       if (error != 0) break;

@@ -7,6 +7,7 @@
 #include "console/files.h"
 #include "console/prompts.h"
 #include "global/global_snapshot.h"
+#include "global/kept_values.h"
 
 namespace tarnex::global {
 namespace {
@@ -64,6 +65,7 @@ void SaveSnapshot(Session& session, Console& console, const ScreenColours& colou
     ReportFailure(session, console, colours, failure);
     return;
   }
+  MarkValuesKept(session);
   WriteLineAt(console, 23, 28, " Saved as file: " + SnapshotName(n));
   Pause(console, colours);
 }
@@ -84,6 +86,7 @@ void LoadSnapshot(Session& session, Console& console, const ScreenColours& colou
   // A file that is not whole loads nothing and is no " Loaded:". A number out of single
   // range is reported as a typed one is, then the values that were read are shown.
   SnapshotRead read = ReadSnapshot(in, session.global, session.registers);
+  MarkValuesKept(session);
   if (read.failure != kNoFailure) ReportFailure(session, console, colours, read.failure);
   if (read.failure == kInputPastEnd) return;
   DrawDisplay(console, session.global, colours, DisplayMode::kResults);

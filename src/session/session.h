@@ -35,6 +35,9 @@ struct Session {
   graph::FunctionTable function_table;
   // The shell's settings and main menu.
   ShellState shell;
+  // The Global values and registers as a GLOBALn file held them at the last save or load
+  // (or at the start): a page asks before it closes when they differ.
+  std::string kept_values;
 };
 
 }  // namespace tarnex

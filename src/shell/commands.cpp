@@ -89,13 +89,15 @@ std::vector<std::string> StoredFileLines() {
     std::string name = entry.path().filename().string();
     if (name.empty() || name[0] == '.') continue;  // a file still being written
     files.emplace_back(name, entry.file_size(ignored));
+    if (ignored) files.pop_back();  // gone since, or a name this system cannot look up
   }
   std::sort(files.begin(), files.end());
   std::vector<std::string> lines;
   for (const auto& [name, size] : files) {
     char bytes[32];
     std::snprintf(bytes, sizeof bytes, "%12ju", size);
-    std::string line = Cp437(name);
+    // A name too long for the row is cut to the room left beside its size.
+    std::string line = Cp437(name).substr(0, kColumns - 1 - 12);
     line.resize(std::max<size_t>(line.size() + 1, 16), ' ');
     lines.push_back(line + bytes);
   }

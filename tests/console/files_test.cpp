@@ -10,8 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "console/faults.h"
+#include "console/file_keeper.h"
+#include "console/screen_file.h"
 #include "support/ordinary_user.h"
 #include "support/read_only_dir.h"
 
@@ -274,6 +277,78 @@ TEST_F(FilesTest, HostileFilesAreRefusedWithoutBlocking) {
   // The plot files have the larger bound.
   TextInput in;
   EXPECT_EQ(in.Open("BIG", kMaxPlotFileBytes), 0);
+}
+
+}  // namespace
+}  // namespace tarnex
+
+namespace tarnex {
+namespace {
+
+// A keeper that records what it was handed (the file's bytes as they stood then) and answers
+// as told; removed again at the end of each test.
+class KeeperTest : public FilesTest {
+ protected:
+  struct Handed {
+    std::string name, bytes;
+    bool replace;
+  };
+  void Answer(std::function<Kept(const std::string& name)> answer) {
+    SetFileKeeper([this, answer](const std::string& path, const std::string& name, bool replace) {
+      handed_.push_back({name, Get(path), replace});
+      return answer(name);
+    });
+  }
+  void TearDown() override {
+    SetFileKeeper(nullptr);
+    FilesTest::TearDown();
+  }
+  std::vector<Handed> handed_;
+};
+
+TEST_F(KeeperTest, ASaveIsKeptWholeBeforeItTakesItsNameAndFailsWhenItCannotBe) {
+  struct Case {
+    Kept answer;
+    int result;
+    const char* after;
+  };
+  for (const Case& c : {Case{Kept::kKept, 0, "new\r\n"}, Case{Kept::kFailed, kDiskNotReady, "old\r\n"}}) {
+    SCOPED_TRACE(c.result);
+    Put("GLOBAL1", "old\r\n");
+    handed_.clear();
+    Answer([&](const std::string&) {
+      EXPECT_EQ(Get("GLOBAL1"), "old\r\n");  // not yet replaced while the keeper works
+      return c.answer;
+    });
+    EXPECT_EQ(SaveTextFile("GLOBAL1", "new\r\n"), c.result);
+    ASSERT_EQ(handed_.size(), 1u);
+    EXPECT_EQ(handed_[0].name, "GLOBAL1");
+    EXPECT_EQ(handed_[0].bytes, "new\r\n");
+    EXPECT_TRUE(handed_[0].replace);
+    EXPECT_EQ(Get("GLOBAL1"), c.after);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GLOBAL1"}));  // no temporary left
+  }
+}
+
+TEST_F(KeeperTest, AScreenTakesTheNextNumberFreeWhereTheFilesAreKept) {
+  // SCREEN01 and SCREEN02 are taken in the store though not here yet.
+  Answer([](const std::string& name) {
+    return name < "SCREEN03" ? Kept::kNameTaken : Kept::kKept;
+  });
+  auto write = [this](const std::string& path) {
+    Put(path, "screen");
+    return true;
+  };
+  EXPECT_EQ(SaveScreenFile(".TXT", write), "SCREEN03.TXT");
+  ASSERT_EQ(handed_.size(), 3u);
+  EXPECT_EQ(handed_[0].name, "SCREEN01.TXT");
+  EXPECT_FALSE(handed_[0].replace);
+  EXPECT_EQ(handed_[2].bytes, "screen");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"SCREEN03.TXT"}));
+
+  Answer([](const std::string&) { return Kept::kFailed; });
+  EXPECT_EQ(SaveScreenFile(".TXT", write), "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"SCREEN03.TXT"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "global/global_snapshot.h"
+#include "global/kept_values.h"
 #include "global_fixture.h"
 #include "support/ordinary_user.h"
 #include "support/read_only_dir.h"
@@ -125,6 +126,47 @@ TEST_F(GlobalFilesTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(row23.substr(29), "Error  70");
   EXPECT_EQ(session.faults.code(), 70);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+}
+
+// The values count as changed from their last save or load (or the start) until the next
+// save or load that works; a save that fails changes nothing.
+TEST_F(GlobalFilesTest, ValuesCountAsChangedUntilTheyAreSavedOrLoaded) {
+  global::MarkValuesKept(session);
+  std::vector<bool> changed;
+  auto note = [&] { changed.push_back(global::ValuesChangedSinceKept(session)); };
+  note();  // at the start
+  SetSlot(4, 1, 2);
+  note();
+  backend.Type("s{F2}");
+  backend.At(note);  // saved
+  backend.Type("x");
+  backend.At([&] {
+    SetSlot(4, 3, 4);
+    session.registers.symbol[2] = "Rb";
+    note();
+  });
+  backend.Type("l{F2}");
+  backend.At(note);  // loaded again
+  backend.Type("{Enter}");
+  backend.At([&] {
+    SetSlot(5, 9, 9);
+    note();
+  });
+  backend.Type("l{F7}");  // no such file
+  backend.At(note);
+  backend.Type("x{Esc}");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(changed, (std::vector<bool>{false, true, false, true, false, true, true}));
+  {
+    ReadOnlyDirectory read_only(scratch.path().string());
+    if (!read_only.Holds()) GTEST_SKIP() << "cannot make a directory read-only here";
+    backend.Type("s{F1}");
+    backend.At(note);  // "Disk not ready"
+    backend.Type("x{Esc}");
+    ASSERT_TRUE(Run());
+  }
+  EXPECT_TRUE(changed.back());
+  EXPECT_EQ(changed.size(), 8u);
 }
 
 TEST_F(GlobalFilesTest, FunctionKeysAboveEightBeepAndEscLeavesEitherPrompt) {

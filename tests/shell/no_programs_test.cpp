@@ -72,5 +72,20 @@ TEST_F(NoProgramsTest, DirectoryListsTheStoredFilesWithoutRunningLs) {
   EXPECT_TRUE(backend.log().empty());
 }
 
+// A name too long for a row is cut to the room beside its size; the rows stay one a file.
+TEST_F(NoProgramsTest, ALongNameIsCutToItsRow) {
+  testing::ScratchDir scratch;
+  const std::string long_name = std::string(98, 'A');
+  const std::string longest = std::string(250, 'B');
+  std::ofstream(long_name) << "123";
+  std::ofstream(longest) << "4567";
+  backend.Type("x");
+  EXPECT_TRUE(RunSelection(session, console, 56));
+  EXPECT_EQ(Trimmed(3), std::string(67, 'A') + std::string(12, ' ') + "3");
+  EXPECT_EQ(Trimmed(4), std::string(67, 'B') + std::string(12, ' ') + "4");
+  EXPECT_EQ(Trimmed(5), "");
+  EXPECT_EQ(Trimmed(6), "2 files");
+}
+
 }  // namespace
 }  // namespace tarnex

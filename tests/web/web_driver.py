@@ -168,6 +168,54 @@ class Page:
             self.press(key)
             self.wait_idle(what='the program to take ' + key)
 
+    def open_window(self):
+        """A second window of the same browser (one profile: the same store) on the page;
+        returns its handle and stays in it. switch_to.window(handle) goes between them."""
+        self.driver.switch_to.new_window('window')
+        self.load()
+        return self.driver.current_window_handle
+
+    def limit_store(self, quota_bytes):
+        """Lowers the room the browser gives the page's origin (the DevTools quota override)."""
+        origin = re.match(r'https?://[^/]+', self.url).group(0)
+        self.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin',
+                                    {'origin': origin, 'quotaSize': quota_bytes})
+
+    def upload(self, *paths):
+        """Files from the desktop through the files bar's Upload, several at once. Returns at
+        once; the page may then ask (page.driver.switch_to.alert)."""
+        field = self.driver.find_element('id', 'upload')
+        self.js("arguments[0].hidden = false;", field)
+        # The field stays in view: a script run while the page asks (confirm, prompt) would
+        # answer the question.
+        field.send_keys('\n'.join(paths))
+
+    def files_listed(self):
+        """The names the files bar lists."""
+        return self.js("return Array.from(document.querySelectorAll('#file-list .name'))"
+                       ".map(e => e.textContent);")
+
+    def in_store(self, name):
+        """The bytes the browser's store holds for `name` (not this window's copy), or None."""
+        data = self.driver.execute_async_script('''
+            const [name, done] = arguments;
+            Page.readStoredFile(name).then(b => done(b ? Array.from(b) : null), () => done(null));''',
+                                                name)
+        return None if data is None else bytes(data)
+
+    def in_memory(self, name):
+        """The bytes of `name` in this window's working directory (what the program reads)."""
+        data = self.js('''
+            try { return Array.from(FS.readFile('/tarnex/' + arguments[0])); } catch (e) { return null; }''',
+                       name)
+        return None if data is None else bytes(data)
+
+    def leaving_asks(self):
+        """Whether closing or reloading the page now would ask first: the browser asks when
+        the page's beforeunload handler cancels the event."""
+        return self.js("const e = new Event('beforeunload', {cancelable: true}); "
+                       "window.dispatchEvent(e); return e.defaultPrevented;")
+
     def canvas_size(self):
         return self.js("const c = document.getElementById('screen'); return [c.width, c.height];")
 

@@ -89,8 +89,8 @@ def test(page, script_tool, help_dir, work, check):
 
     # Saved, stored in IndexedDB, and there again after a reload.
     page.keys(SAVE_1)
-    page.until("return document.querySelectorAll('#file-list .name').length > 0 && "
-               "Module.tarnexSyncs > 0", what='GLOBAL1 stored')
+    page.until("return document.querySelectorAll('#file-list .name').length > 0",
+               what='GLOBAL1 stored')  # the bar lists what the store holds
     check(stored(page, 'GLOBAL1') == global1, 'GLOBAL1 holds what the headless back end saves')
     page.reload()
     check(listed(page) == ['GLOBAL1'], 'after a reload the files bar lists GLOBAL1: %s'
@@ -121,10 +121,9 @@ def test(page, script_tool, help_dir, work, check):
     check(wait_file(got) and open(got, 'rb').read() == global1, 'Download gives GLOBAL1 as stored')
     row.find_element('xpath', ".//button[text()='Delete']").click()
     page.driver.switch_to.alert.accept()
-    page.until("return Module.tarnexSyncs > 0 && !Array.from(document.querySelectorAll("
+    page.until("return !Array.from(document.querySelectorAll("
                "'#file-list .name')).some(e => e.textContent === 'GLOBAL1')",
                what='GLOBAL1 deleted')
-    time.sleep(0.3)  # the store's transaction
     page.reload()
     check(listed(page) == ['GLOBAL2'] and stored(page, 'GLOBAL1') is None,
           'a deleted GLOBAL1 stays deleted after a reload: %s' % listed(page))

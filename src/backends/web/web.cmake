@@ -34,7 +34,7 @@ target_link_libraries(tarnex PRIVATE tarnex_web_core)
 # The page's scripts, one a concern, joined ahead of the program's; page.js first, since the
 # others hang on it, and main.js last.
 set(WEB_PAGE_SCRIPTS page progress screen sound keys keybar typing print files_store files_bar
-    set_codec set_share set_open offline mirror select main)
+    leave set_codec set_share set_open offline mirror select main)
 set(WEB_PRE_JS "")
 set(WEB_PRE_JS_FILES "")
 foreach(script ${WEB_PAGE_SCRIPTS})
@@ -51,7 +51,7 @@ set_target_properties(tarnex PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_LINK_DE
 set(WEB_NEVER_WAIT ${WEB_DIR}/library_functions_that_never_wait.txt)
 target_link_options(tarnex PRIVATE -Oz -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_REMOVE=@${WEB_NEVER_WAIT} -sMALLOC=emmalloc
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   ${WEB_PRE_JS})
 set_property(TARGET tarnex APPEND PROPERTY LINK_DEPENDS ${WEB_NEVER_WAIT})
 

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "backends/shared/program_title.h"
@@ -10,6 +12,7 @@
 #include "backends/shared/system_clock.h"
 #include "backends/shared/text_picture.h"
 #include "backends/web/web_keys.h"
+#include "backends/web/web_store.h"
 
 // The page's side of each call (the scripts in page/).
 EM_JS(void, tarnex_web_blit, (const uint32_t* pixels, int stride, int x, int y, int w, int h),
@@ -18,13 +21,15 @@ EM_JS(void, tarnex_web_set_height, (int height), { Module.tarnexSetHeight(height
 EM_JS(int, tarnex_web_take_key, (char* buffer, int size), {
   return Module.tarnexTakeKey(buffer, size);
 });
+// The program waits for the page (Asyncify) only in tarnex_web_wait here and in
+// tarnex_web_store_file (web_store.cpp: a save waits until the browser's store has the file).
 // A wait for a key (for_key) ends early when one comes; a sleep does not.
 EM_ASYNC_JS(void, tarnex_web_wait, (int ms, bool for_key), { await Module.tarnexWait(ms, for_key); });
 EM_JS(void, tarnex_web_tone, (int freq_hz, int duration_ms), {
   Module.tarnexTone(freq_hz, duration_ms);
 });
 EM_JS(void, tarnex_web_print, (const char* utf8), { Module.tarnexPrint(UTF8ToString(utf8)); });
-EM_JS(void, tarnex_web_files_changed, (), { Module.tarnexFilesChanged(); });
+EM_JS(void, tarnex_web_set_unsaved, (bool unsaved), { Module.tarnexSetUnsaved(unsaved); });
 // The screen's text rows, and what is news in them, each a line.
 EM_JS(void, tarnex_web_text, (const char* rows, const char* news), {
   Module.tarnexText(UTF8ToString(rows), UTF8ToString(news));
@@ -41,7 +46,10 @@ constexpr int kPollYieldMs = 50;
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() { tarnex_web_set_height(kTextPixelHeight); }
+  explicit WebBackend(std::function<bool()> unsaved) : unsaved_(std::move(unsaved)) {
+    tarnex_web_set_height(kTextPixelHeight);
+    KeepFilesInBrowserStore();
+  }
 
   void Present(const TextScreen& screen) override {
     wanted_ = screen;
@@ -93,6 +101,11 @@ class WebBackend final : public Backend {
       tarnex_web_blit(picture_.data(), GraphicsFrame::kWidth, r.x, r.y, r.width, r.height);
   }
   std::optional<KeyEvent> TakeKey();
+  void TellUnsaved() {
+    const bool now = unsaved_ && unsaved_();
+    if (now != told_unsaved_) tarnex_web_set_unsaved(now);
+    told_unsaved_ = now;
+  }
 
   std::vector<uint32_t> picture_ =
       std::vector<uint32_t>(size_t{GraphicsFrame::kWidth} * GraphicsFrame::kHeight, 0);
@@ -103,6 +116,8 @@ class WebBackend final : public Backend {
   TextScreen told_screen_;  // the text screen the page was last told of
   CellRows told_rows_;      // the same for the text of the graphics screen
   std::string told_text_;
+  std::function<bool()> unsaved_;
+  bool told_unsaved_ = false;
 };
 
 std::optional<KeyEvent> WebBackend::TakeKey() {
@@ -117,7 +132,7 @@ std::optional<KeyEvent> WebBackend::TakeKey() {
 std::optional<KeyEvent> WebBackend::ReadKey(int timeout_ms) {
   int64_t now = MonotonicNowMs();
   const int64_t deadline = now + std::max(timeout_ms, 0);
-  if (timeout_ms > 0) tarnex_web_files_changed();  // a save has ended by the time keys are read
+  if (timeout_ms > 0) TellUnsaved();
   for (;;) {
     if (auto key = TakeKey()) return key;
     now = MonotonicNowMs();
@@ -160,6 +175,8 @@ void WebBackend::PresentGraphics(const GraphicsFrame& frame, PixelRect changed) 
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenWebBackend() { return std::make_unique<WebBackend>(); }
+std::unique_ptr<Backend> OpenWebBackend(std::function<bool()> unsaved) {
+  return std::make_unique<WebBackend>(std::move(unsaved));
+}
 
 }  // namespace tarnex

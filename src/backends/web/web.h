@@ -3,13 +3,15 @@
 // from Web Audio, printing through the page's print view; files live in the browser's
 // storage. The page's side is in page/, a script for each concern.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "console/backend.h"
 
 namespace tarnex {
 
-std::unique_ptr<Backend> OpenWebBackend();
+// `unsaved` tells whether work would be lost if the page closed now (the page then asks).
+std::unique_ptr<Backend> OpenWebBackend(std::function<bool()> unsaved);
 
 // The working directory the page keeps in the browser's storage, and where the page puts
 // the help files.
