@@ -218,7 +218,8 @@ def test(page, script_tool, help_dir, work, check):
         click(student, 'set-close')
         check(student.driver.current_url == page.url, 'the link\'s set leaves the address: %s'
               % student.driver.current_url)
-        student.until("return Module.tarnexSyncs > 0", what='the store written')
+        check(student.in_store('GLOBAL1') == global1 and student.in_store('MACROF1') == MACROF1,
+              'the browser\'s store holds both files')
         student.reload()
         check(not visible(student, 'set-panel') and
               stored(student) == {'GLOBAL1': global1, 'MACROF1': MACROF1},
