@@ -189,7 +189,8 @@ def touch_devices(page, work, check):
         shows(page, work, 'macro', check, 'Alt then F1 on the bar stores the line as a macro, '
               'which F1 brings back after Ctrl then Backspace cleared it')
         bar(page, 'F12')
-        page.until("return Page.storedFiles().some(f => f.name === 'SCREEN01.TXT')",
+        page.until("return Array.from(document.querySelectorAll('#file-list .name'))"
+                   ".some(e => e.textContent === 'SCREEN01.TXT')",  # the bar lists the store
                    what='SCREEN01.TXT after F12 on the bar')
         check(True, 'F12 on the bar saves SCREEN01.TXT')
     page.emulate(1400, 1100)
