@@ -5,7 +5,8 @@ Esc answers at once and the earlier file is intact after a reload, and the files
 store is full; an upload over a stored name asks first, one past the program's bound is refused
 and not stored, a downloaded copy's name is offered as the program's name, several go at once;
 a 300-character name keeps the directory listing's rows and shows in full in the bar; the page
-asks before it closes only while values are unsaved and the program runs.
+asks before it closes only while values are unsaved and the program runs; an earlier page's
+files are taken over; without IndexedDB a save is error 71 and the bar says so.
     web_store_test.py WEB_DIR TARNEX_SCRIPT HELP_DIR
 Skipped (77) where Chromium, its driver, selenium or the web build is missing."""
 import os
@@ -44,10 +45,13 @@ function randomBytes(size) {
 
 def empty_store(page):
     """The store emptied (the parts share one browser), then the page loaded afresh."""
-    page.driver.execute_async_script('''
+    emptied = page.driver.execute_async_script('''
         const done = arguments[0];
-        Page.storedFiles().then(files => Promise.all(files.map(f => Page.deleteStoredFile(f.name))))
-          .then(done, done);''')
+        (async function () {
+          for (const file of await Page.storedFiles()) await Page.deleteStoredFile(file.name);
+        })().then(() => done(true), e => done(String(e)));''')
+    # Deletes work in a full store too: that is how a student makes room.
+    assert emptied is True, 'the store could not be emptied: %s' % emptied
     page.load()
 
 
@@ -244,11 +248,63 @@ def leaving(page, check):
     check(not page.leaving_asks(), 'after Quit it closes without a question, changed or not')
 
 
+OLD_FILES = '''
+const done = arguments[0];
+const request = indexedDB.open('/tarnex', 21);
+request.onupgradeneeded = function () { request.result.createObjectStore('FILE_DATA'); };
+request.onsuccess = function () {
+  const db = request.result;
+  const tx = db.transaction('FILE_DATA', 'readwrite');
+  const store = tx.objectStore('FILE_DATA');
+  store.put({timestamp: new Date(), mode: 16877}, '/tarnex');
+  store.put({timestamp: new Date(), mode: 33188,
+             contents: new TextEncoder().encode('kept\\r\\n')}, '/tarnex/GLOBAL7');
+  tx.oncomplete = function () { db.close(); done(true); };
+};
+request.onerror = function () { done(false); };
+'''
+
+
+def old_files(page, check):
+    """Files an earlier page kept (its whole directory in one database) are taken over."""
+    empty_store(page)
+    page.driver.get(page.url.replace('index.html', 'page.css'))
+    check(page.driver.execute_async_script(OLD_FILES), 'the earlier page\'s store holds GLOBAL7')
+    page.load()
+    check(page.files_listed() == ['GLOBAL7'] and page.in_memory('GLOBAL7') == b'kept\r\n' and
+          page.in_store('GLOBAL7') == b'kept\r\n',
+          'the earlier page\'s GLOBAL7 is taken over: %s' % page.files_listed())
+    page.reload()
+    check(page.files_listed() == ['GLOBAL7'], 'and is still there after a reload')
+
+
+def no_store(page, script_tool, work, check):
+    """A browser that gives the page no IndexedDB (some private windows): a save is error 71
+    and the bar says why. Last, as the browser keeps the change for every later page."""
+    failing = os.path.join(work, 'no-store')
+    os.makedirs(os.path.join(failing, 'GLOBAL1'))
+    keys = 'c{Enter}e5{Enter}1{Enter}{Enter}A{Enter}gs'
+    headless(script_tool, failing, keys + '{F1}', os.path.join(work, 'no-store.png'))
+    page.before_load("Object.defineProperty(window, 'indexedDB', {get: function () { "
+                     "throw new Error('no IndexedDB here'); }});")
+    page.load()
+    page.keys(keys)
+    page.press('{F1}')
+    page.wait_idle(seconds=5, what='the save to end')
+    differ = page.shows(os.path.join(work, 'no-store.png'))
+    check(differ == 0, 'without IndexedDB a save reports "Disk not ready", error 71 (%s pixels '
+          'differ)' % differ)
+    status = page.js("return document.getElementById('store-status').textContent")
+    check('no store' in status, 'the files bar says there is no store: ' + status)
+
+
 def test(page, script_tool, help_dir, work, check):
     leaving(page, check)
     names(page, work, check)
     uploads(page, work, check)
     full_store(page, script_tool, work, check)
+    old_files(page, check)
+    no_store(page, script_tool, work, check)
 
 
 if __name__ == '__main__':
