@@ -175,11 +175,14 @@ class Page:
         self.load()
         return self.driver.current_window_handle
 
-    def limit_store(self, quota_bytes):
-        """Lowers the room the browser gives the page's origin (the DevTools quota override)."""
+    def limit_store(self, quota_bytes=None):
+        """Lowers the room the browser gives the page's origin (the DevTools quota override);
+        None gives back the browser's own."""
         origin = re.match(r'https?://[^/]+', self.url).group(0)
-        self.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin',
-                                    {'origin': origin, 'quotaSize': quota_bytes})
+        limit = {'origin': origin}
+        if quota_bytes is not None:
+            limit['quotaSize'] = quota_bytes
+        self.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin', limit)
 
     def upload(self, *paths):
         """Files from the desktop through the files bar's Upload, several at once. Returns at

@@ -262,11 +262,13 @@ request.onsuccess = function () {
   tx.oncomplete = function () { db.close(); done(true); };
 };
 request.onerror = function () { done(false); };
+request.onblocked = function () { done('blocked'); };
 '''
 
 
 def old_files(page, check):
     """Files an earlier page kept (its whole directory in one database) are taken over."""
+    page.limit_store(None)  # the room the full store's part took away
     empty_store(page)
     page.driver.get(page.url.replace('index.html', 'page.css'))
     check(page.driver.execute_async_script(OLD_FILES), 'the earlier page\'s store holds GLOBAL7')

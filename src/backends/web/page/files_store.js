@@ -18,6 +18,7 @@
   const OLD_DB = '/tarnex';  // earlier pages kept the whole directory there
   // A write the browser has not confirmed by then counts as failed: the program must go on.
   const WRITE_LIMIT_MS = 1500;
+  const OPEN_LIMIT_MS = 5000;
   const listeners = [];
   const status = { state: 'opening', persisted: null, usage: null, quota: null, error: '' };
   let db = null;
@@ -279,10 +280,18 @@
     }, function () { return 2; });
   };
 
+  // A promise that settles with `value` after `ms` unless it has settled before: the page
+  // must start even where the browser never answers (a full store may hold an open back).
+  function atMost(ms, value, promise) {
+    return Promise.race([promise, new Promise(function (resolve) {
+      setTimeout(function () { resolve(value); }, ms);
+    })]);
+  }
+
   // Earlier pages' files, each copied unless the store already has that name; the old
   // database is removed once they all are.
   function takeOldFiles() {
-    return new Promise(function (resolve) {
+    return atMost(OPEN_LIMIT_MS, null, new Promise(function (resolve) {
       let request;
       try {
         request = indexedDB.open(OLD_DB);
@@ -322,11 +331,11 @@
         };
         values.onerror = function () { old.close(); resolve(); };
       };
-    });
+    }));
   }
 
   function openDatabase() {
-    return new Promise(function (resolve) {
+    return atMost(OPEN_LIMIT_MS, null, new Promise(function (resolve) {
       let request;
       try {
         request = indexedDB.open(DB_NAME, 1);
@@ -342,7 +351,7 @@
         resolve(null);
       };
       request.onblocked = function () { resolve(null); };
-    });
+    }));
   }
 
   // Opens the store and fills the mirror before the program starts.
