@@ -174,6 +174,9 @@ int UnpackSetCommand(const std::vector<std::string>& args, std::ostream& out, st
   for (const std::string& line : set.text) out << "  " << line << "\n";
   const fs::path dir = args[1];
   std::error_code ec;
+  // A new directory of that name is made, as a student names where the files go; its parent
+  // must be there already.
+  if (!fs::exists(fs::symlink_status(dir, ec))) fs::create_directory(dir, ec);
   if (!fs::is_directory(dir, ec)) {
     err << "tarnex-script: " << dir.string() << " is no directory\n";
     return 1;

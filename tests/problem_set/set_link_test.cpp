@@ -143,6 +143,25 @@ TEST_F(SetCommandsTest, MakeThenUnpackFromTheLinkGivesTheSameFiles) {
   EXPECT_EQ(Get(student / "MACROF1"), "Z2*Z3/Z1\r\n");
 }
 
+TEST_F(SetCommandsTest, UnpackMakesTheDirectoryItIsGivenButNoParentOfIt) {
+  const fs::path lecturer = root_ / "lecturer";
+  Put(lecturer / "MACROF1", "Z2*Z3/Z1\r\n");
+  const std::string set_file = (root_ / "s").string();
+  ASSERT_EQ(Make({lecturer.string(), set_file, "--title", "T"}), 0) << err_.str();
+
+  const fs::path fresh = root_ / "fresh";
+  ASSERT_EQ(Unpack({set_file, fresh.string()}), 0) << err_.str();
+  EXPECT_EQ(Get(fresh / "MACROF1"), "Z2*Z3/Z1\r\n");
+
+  const fs::path deep = root_ / "no" / "such";
+  EXPECT_EQ(Unpack({set_file, deep.string()}), 1);
+  EXPECT_NE(err_.str().find("is no directory"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(root_ / "no"));
+  Put(root_ / "plain", "x");  // a file of that name stays a file
+  EXPECT_EQ(Unpack({set_file, (root_ / "plain").string()}), 1);
+  EXPECT_EQ(Get(root_ / "plain"), "x");
+}
+
 TEST_F(SetCommandsTest, RefusedSetsWriteNothing) {
   const fs::path lecturer = root_ / "lecturer", student = root_ / "student";
   const std::string set_file = (root_ / "s").string();
