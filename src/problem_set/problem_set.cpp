@@ -68,12 +68,25 @@ bool ReadsWhole(Kind kind, const std::string& bytes) {
   return false;
 }
 
-// A line the set's header lines may hold: no control characters (a line end least of all).
-bool PlainLine(std::string_view line, size_t max_bytes) {
-  if (line.size() > max_bytes) return false;
-  for (char c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return true;
+// A line the set's header lines may hold: UTF-8 of at most that many characters, none of
+// them a control character (a line end least of all).
+bool PlainLine(std::string_view line, size_t max_characters) {
+  size_t characters = 0;
+  for (size_t i = 0; i < line.size(); ++characters) {
+    const unsigned char lead = static_cast<unsigned char>(line[i]);
+    if (lead < 0x20 || lead == 0x7F) return false;
+    const size_t length = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+    if (length == 0 || line.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return false;
+    if (lead == 0xC2 && static_cast<unsigned char>(line[i + 1]) < 0xA0) return false;  // C1
+    i += length;
+  }
+  return characters <= max_characters;
 }
 
 // A name as it may be shown: printable ASCII, not too long.
@@ -131,7 +144,7 @@ size_t MaxFileBytes(std::string_view name) {
 size_t MaxSetBytes() {
   const size_t small = global::kSnapshotFiles + razuz::kMacroKeys;
   const size_t plots = 2 * graph::kGraphFiles;
-  const size_t header = kMaxTitleBytes + kMaxTextLines * (kMaxTextLineBytes + 8);
+  const size_t header = 4 * (kMaxTitleCharacters + kMaxTextLines * (kMaxTextLineCharacters + 8));
   // 64 bytes a file for its "file" line and line end.
   return small * kMaxSmallFileBytes + plots * kMaxPlotFileBytes + header + 1024 +
          (small + plots) * 64;
@@ -139,11 +152,11 @@ size_t MaxSetBytes() {
 
 Refusal CheckSet(const ProblemSet& set) {
   if (set.title.find_first_not_of(' ') == std::string::npos ||
-      !PlainLine(set.title, kMaxTitleBytes) ||
+      !PlainLine(set.title, kMaxTitleCharacters) ||
       set.text.size() > static_cast<size_t>(kMaxTextLines))
     return {Fault::kBadText};
   for (const std::string& line : set.text)
-    if (!PlainLine(line, kMaxTextLineBytes)) return {Fault::kBadText};
+    if (!PlainLine(line, kMaxTextLineCharacters)) return {Fault::kBadText};
   if (set.files.empty()) return {Fault::kNoFiles};
   std::set<std::string> seen;
   for (const SetFile& file : set.files) {
@@ -245,9 +258,9 @@ std::string RefusalText(const Refusal& refusal) {
       return "This problem set is too large: a set holds at most " +
              std::to_string(MaxSetBytes()) + " bytes.";
     case Fault::kBadText:
-      return "The title must be given, in at most " + std::to_string(kMaxTitleBytes) +
+      return "The title must be given, in at most " + std::to_string(kMaxTitleCharacters) +
              " characters, and the text may have at most " + std::to_string(kMaxTextLines) +
-             " lines of " + std::to_string(kMaxTextLineBytes) +
+             " lines of " + std::to_string(kMaxTextLineCharacters) +
              " characters, with no control characters.";
     case Fault::kNoFiles:
       return "A problem set needs at least one file.";

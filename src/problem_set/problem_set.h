@@ -22,9 +22,10 @@
 namespace tarnex::problem_set {
 
 constexpr int kVersion = 1;
-constexpr size_t kMaxTitleBytes = 120;
+// Characters, as a lecturer counts them (UTF-8, up to 4 bytes each).
+constexpr size_t kMaxTitleCharacters = 120;
 constexpr int kMaxTextLines = 8;
-constexpr size_t kMaxTextLineBytes = 200;
+constexpr size_t kMaxTextLineCharacters = 200;
 
 struct SetFile {
   std::string name;

@@ -233,9 +233,9 @@ TEST(ProblemSetTest, MakingASetChecksWhatReadingChecks) {
   EXPECT_EQ(fault([](ProblemSet&) {}), Fault::kNone);
   EXPECT_EQ(fault([](ProblemSet& s) { s.title.clear(); }), Fault::kBadText);
   EXPECT_EQ(fault([](ProblemSet& s) { s.title = "   "; }), Fault::kBadText);
-  EXPECT_EQ(fault([](ProblemSet& s) { s.title = std::string(kMaxTitleBytes + 1, 'a'); }),
+  EXPECT_EQ(fault([](ProblemSet& s) { s.title = std::string(kMaxTitleCharacters + 1, 'a'); }),
             Fault::kBadText);
-  EXPECT_EQ(fault([](ProblemSet& s) { s.title = std::string(kMaxTitleBytes, 'a'); }),
+  EXPECT_EQ(fault([](ProblemSet& s) { s.title = std::string(kMaxTitleCharacters, 'a'); }),
             Fault::kNone);
   EXPECT_EQ(fault([](ProblemSet& s) { s.text[0] = "two\nlines"; }), Fault::kBadText);
   EXPECT_EQ(fault([](ProblemSet& s) { s.text.assign(kMaxTextLines, "x"); }), Fault::kNone);
@@ -248,6 +248,34 @@ TEST(ProblemSetTest, MakingASetChecksWhatReadingChecks) {
   EXPECT_EQ(fault([](ProblemSet& s) { s.files[0].bytes = "1 2\r\n"; }), Fault::kUnreadable);
   EXPECT_EQ(fault([](ProblemSet& s) { s.files[1].bytes = std::string(70000, '1'); }),
             Fault::kFileTooLarge);
+  // The bounds count characters, as the lecturer does, not their bytes.
+  auto repeated = [](const std::string& character, size_t times) {
+    std::string text;
+    for (size_t k = 0; k < times; ++k) text += character;
+    return text;
+  };
+  for (const char* character : {"\u03A9", "\u00FC", "\u20AC", "\U0001D6FA"}) {
+    SCOPED_TRACE(character);
+    EXPECT_EQ(fault([&](ProblemSet& s) { s.title = repeated(character, kMaxTitleCharacters); }),
+              Fault::kNone);
+    EXPECT_EQ(
+        fault([&](ProblemSet& s) { s.title = repeated(character, kMaxTitleCharacters + 1); }),
+        Fault::kBadText);
+    EXPECT_EQ(
+        fault([&](ProblemSet& s) { s.text[0] = repeated(character, kMaxTextLineCharacters); }),
+        Fault::kNone);
+    EXPECT_EQ(fault([&](ProblemSet& s) {
+                s.text[0] = repeated(character, kMaxTextLineCharacters + 1);
+              }),
+              Fault::kBadText);
+  }
+  // Bytes that are no text, or a control character of UTF-8's own, are refused.
+  for (const char* bad : {"a\xFF", "\xCE", "\xCE" "a", "\x80", "\xF8\x88\x80\x80\x80", "\xC2\x9B[2J"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(fault([&](ProblemSet& s) { s.title = std::string("Bridge ") + bad; }),
+              Fault::kBadText);
+    EXPECT_EQ(fault([&](ProblemSet& s) { s.text[0] = bad; }), Fault::kBadText);
+  }
   // A name that is bytes of any kind is shown as printable characters only.
   ProblemSet set = Bridge();
   set.files[0].name = "\x1b]0;x\x07GLOBAL1";
