@@ -19,7 +19,7 @@ namespace tarnex {
 bool IsBareFileName(const std::string& name);
 
 // The largest data files read: a GLOBALn is under 2 KB and a MACROFn one line; a PLTFUNCn or
-// PLTPRAMn stays under 40 KB.
+// PLTPRAMn of four curves of 640 points stays under 120 KB.
 constexpr size_t kMaxSmallFileBytes = 64 * 1024;
 constexpr size_t kMaxPlotFileBytes = 1024 * 1024;
 
