@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_driver  # noqa: E402
+from web_devices_test import COMPARE_DRAWN  # noqa: E402
 
 # The menu below its date and clock (those of the moment).
 MENU_BELOW_CLOCK = (0, 32, 640, 368)
@@ -164,12 +165,38 @@ def sharing_on_phones(page, check):
     page.emulate(1400, 1100)
 
 
+def drawn_exactly(page):
+    """Device pixels of the screen drawn otherwise than as k x k squares of the canvas's
+    pixels (a screenshot against the canvas), k and the canvas's height."""
+    k, height = page.js("return [Module.tarnexDevicePixels, document.getElementById('screen')"
+                        ".height];")
+    differ = -1
+    for _ in range(20):  # until no blink falls between the two looks
+        paints = page.js('return Module.tarnexPaints')
+        differ = page.driver.execute_async_script(COMPARE_DRAWN, page.screenshot(), k,
+                                                  [0, 0, 640, height], paints)
+        if differ >= 0:
+            break
+    return differ, k
+
+
 def phones_on_their_side(page, check):
     """A 360-pixel-high phone at ratio 3 on its side (many phones): the screen at 2 device
-    pixels a pixel above the key bar and the tools, all of them in view."""
+    pixels a pixel above the key bar and the tools, all of them in view; and upright, and at
+    ratio 2.625: each of the screen's pixels k x k device pixels of its colour, though the
+    screen is then a fraction of a CSS pixel wide (213.33, 426.67, 243.81)."""
+    for width, height, ratio in ((360, 640, 3), (412, 915, 2.625)):
+        page.emulate(width, height, ratio, touch=True, mobile=True)
+        page.load()
+        differ, k = drawn_exactly(page)
+        check(differ == 0, 'at %dx%d, ratio %s, the screen is drawn %s x %s device pixels a '
+              'pixel (%s differ)' % (width, height, ratio, k, k, differ))
     for width, height in ((640, 360), (740, 360)):
         page.emulate(width, height, 3, touch=True, mobile=True)
         page.load()
+        differ, k = drawn_exactly(page)
+        check(differ == 0, 'at %dx%d, ratio 3, the screen is drawn %s x %s device pixels a '
+              'pixel (%s differ)' % (width, height, k, k, differ))
         k, bottoms = page.js(
             "const b = id => document.getElementById(id).getBoundingClientRect().bottom;"
             "return [Module.tarnexDevicePixels, [b('screen'), b('key-bar'), b('tools')]];")

@@ -32,17 +32,26 @@
     const across = wide - 2 * FRAME;
     const pixels = Math.floor(Math.min(across * ratio / Page.WIDTH, room * ratio / height));
     const scale = pixels >= 1 ? pixels / ratio : Math.min(across / Page.WIDTH, room / height);
-    canvas.style.width = Page.WIDTH * scale + 'px';
-    canvas.style.height = height * scale + 'px';
+    // Scaled by a transform, not by its size: layout holds a size only in 1/64 CSS pixels,
+    // and 640 pixels at ratio 3 (213.33 or 426.67 CSS pixels) would be drawn unevenly.
+    const style = canvas.style;
+    style.position = 'absolute';
+    style.maxWidth = 'none';
+    style.width = Page.WIDTH + 'px';
+    style.height = height + 'px';
+    style.transformOrigin = '0 0';
+    style.transform = 'scale(' + scale + ')';
+    style.outlineWidth = 2 / scale + 'px';  // the focus frame as thin at every scale
+    style.outlineOffset = 1 / scale + 'px';
     // Its corner on a whole device pixel, so that no pixel of the picture straddles two:
     // centred across, and below the frame's room down.
     const spare = Math.max(0, wide * ratio - Page.WIDTH * scale * ratio);
-    canvas.style.marginLeft = onDevicePixel(Math.floor(spare / 2), ratio, -1) + 'px';
+    style.left = onDevicePixel(Math.floor(spare / 2), ratio, -1) + 'px';
     const stage = Page.element('stage');
     const top = stage.getBoundingClientRect().top + window.scrollY;
-    const pad = onDevicePixel(Math.ceil((top + FRAME) * ratio), ratio, 1) - top;
-    stage.style.paddingTop = Math.max(0, pad) + 'px';
-    stage.style.paddingBottom = FRAME + 'px';
+    const pad = Math.max(0, onDevicePixel(Math.ceil((top + FRAME) * ratio), ratio, 1) - top);
+    style.top = pad + 'px';
+    stage.style.height = pad + height * scale + FRAME + 'px';
     Module.tarnexScale = scale;
     Module.tarnexDevicePixels = pixels >= 1 ? pixels : 0;
     Page.drawSelection();
