@@ -128,9 +128,9 @@ def sharing_on_phones(page, check):
     """Share…'s panel lies inside the view of phones, its fields and buttons whole, the
     link made too."""
     page.load()
-    page.keys('c{Enter}gs{F1}')  # GLOBAL1 to share
-    page.until("return document.getElementById('file-list').textContent.includes('GLOBAL1')",
-               what='GLOBAL1 in the files bar')
+    page.keys('c{Enter}gs{F1}gs{F2}')  # GLOBAL1 to share, and a second file in the bar
+    page.until("return document.getElementById('file-list').textContent.includes('GLOBAL2')",
+               what='GLOBAL1 and GLOBAL2 in the files bar')
     for width, height in ((375, 667), (320, 568), (667, 375)):
         page.emulate(width, height, 2, touch=True, mobile=True)
         page.load()
@@ -141,8 +141,20 @@ def sharing_on_phones(page, check):
                          "return [r.left, r.right, r.bottom, innerHeight];")
         check(wide[0] == width and wide[1] <= width and not wide[2] and screen[0] >= 0 and
               screen[1] <= width and screen[2] <= screen[3],
-              'at %dx%d with a stored file the page is no wider than the view (%s) and the '
+              'at %dx%d with stored files the page is no wider than the view (%s) and the '
               'screen lies in it (%s)' % (width, height, wide, [round(v, 2) for v in screen]))
+        # A row's buttons, wrapped under its name, go with it rather than with the next one.
+        gaps = page.js('''
+            const rows = [...document.querySelectorAll('#file-list li')];
+            return rows.slice(0, -1).map((row, i) => {
+              const name = row.querySelector('.name').getBoundingClientRect();
+              const last = row.lastElementChild.getBoundingClientRect();
+              const next = rows[i + 1].querySelector('.name').getBoundingClientRect();
+              return [last.top - name.bottom, next.top - last.bottom];
+            });''')
+        check(gaps and all(own < apart for own, apart in gaps),
+              'at %dx%d each file\'s buttons lie nearer its name than the next file\'s '
+              '(gaps: %s)' % (width, height, [[round(v, 1) for v in g] for g in gaps]))
         page.tap_element('#share-button')
         page.until("return document.querySelector('#share-files input')", what='Share…')
         page.js("document.querySelector('#share-files input').checked = true;"
