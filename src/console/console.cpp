@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "console/pc_keys.h"
 #include "console/files.h"
@@ -365,10 +364,7 @@ bool Console::SaveScreenToFile() {
   }
   std::string text = ScreenText(screen_);
   return !SaveScreenFile(".TXT", [&](const std::string& path) {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.close();
-            return !out.fail();
+            return WriteWholeFile(path, text);
           }).empty();
 }
 

@@ -44,6 +44,13 @@ std::string FormatItems(std::initializer_list<Item> items, int& column) {
   return text;
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
 int ReadRegularFile(const std::string& path, size_t max_bytes, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -40,6 +40,11 @@ inline std::string_view WithoutByteOrderMark(std::string_view text) {
 // Items as WriteText lays them out, starting at `column` (1-based), which is advanced.
 std::string FormatItems(std::initializer_list<Item> items, int& column);
 
+// Writes `bytes` as the whole of `path`, created or truncated, through stdio rather than
+// streams (which would bring their locale machinery into every build, the page's too).
+// True when every byte was written and the file closed without error.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
 // Writes `contents` as the whole file `name` (a bare name): first into a new file beside it,
 // which then replaces the old one in a single rename, so a failed or interrupted save leaves
 // the old file as it was. A file that is replaced keeps its permission bits; a new one gets

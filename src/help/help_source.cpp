@@ -3,11 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "console/cp437.h"
+#include "console/faults.h"
 #include "console/files.h"
 #include "help/help_file.h"
 
@@ -228,15 +227,16 @@ bool CompileHelpSources(const std::string& directory, std::vector<uint8_t>& imag
 
   std::vector<HelpSourceTopic> topics;
   for (const auto& [number, path] : sources) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = path.string() + ": cannot be read";
+    std::string text;
+    const int failure = ReadRegularFile(path.string(), static_cast<size_t>(kMaxHelpFileBytes), text);
+    if (failure != 0) {
+      // A topic past the whole file's bound could never be compiled into it.
+      error = path.string() + (failure == kFileTooLarge ? ": larger than a help file may be"
+                                                        : ": cannot be read");
       return false;
     }
     HelpSourceTopic topic;
-    if (!ParseHelpSource(text.str(), path.string(), topic, error)) return false;
+    if (!ParseHelpSource(text, path.string(), topic, error)) return false;
     topics.push_back(std::move(topic));
   }
   image = EncodeHelpFile(topics);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "console/cp437.h"
 #include "console/field_editor.h"
+#include "console/files.h"
 #include "console/number_text.h"
 #include "console/prompts.h"
 #include "shell/text_pages.h"
@@ -164,10 +163,9 @@ void ShowSystemVersion(Console& console) {
   request.capture_output = true;
   ProgramResult result = console.RunShellCommand(request);
   if (result.status == 0) WriteLines(console, ScreenLines(result.output));
-  std::ifstream file("/etc/os-release");
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string name = PrettyName(text.str());
+  std::string text;
+  ReadRegularFile("/etc/os-release", kMaxSmallFileBytes, text);  // none: no name shown
+  std::string name = PrettyName(text);
   if (!name.empty()) WriteLines(console, ScreenLines(name));
   console.WriteLine();
   console.WriteText("Press Any Key To Return To TARNEX....");
@@ -246,9 +244,10 @@ void ShowDirectory(Console& console) {
 // ---- Pieces ------------------------------------------------------------------------------
 
 std::string PrettyName(std::string_view os_release) {
-  std::istringstream in{std::string(os_release)};
-  std::string line;
-  while (std::getline(in, line)) {
+  while (!os_release.empty()) {
+    const size_t end = std::min(os_release.find('\n'), os_release.size());
+    std::string line(os_release.substr(0, end));
+    os_release.remove_prefix(std::min(end + 1, os_release.size()));
     if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
     std::string value = line.substr(12);
     while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/files.h"
 #include "shell/commands.h"
 #include "shell/text_pages.h"
 
@@ -21,12 +21,6 @@ constexpr int64_t kAtOnceMs = 250;
 // The notice again on the restored terminal, where the program's own screen is not shown.
 const std::string kEchoNotice = std::string("echo '") + kNotice + "'\n";
 
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
 }  // namespace
 
 ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std::string& setup_dir,
@@ -38,13 +32,13 @@ ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std:
 
   if (name == "bash" || name == "rbash") {  // rbash reads its start-up file before its limits
     const std::string rc = setup_dir + "/bashrc";
-    if (WriteFile(rc, "if [ -f ~/.bashrc ]; then . ~/.bashrc; fi\nalias EXIT=exit\n" + kEchoNotice))
+    if (WriteWholeFile(rc, "if [ -f ~/.bashrc ]; then . ~/.bashrc; fi\nalias EXIT=exit\n" + kEchoNotice))
       request.argv = {shell_path, "--rcfile", rc, "-i"};
   } else if (name == "sh" || name == "dash" || name == "ash" || name == "ksh" || name == "mksh" ||
              name == "posh" || name == "yash") {
     // ENV is read by interactive POSIX shells; the user's own ENV file is still sourced.
     const std::string rc = setup_dir + "/shrc";
-    if (WriteFile(rc,
+    if (WriteWholeFile(rc,
                   "if [ -n \"${TARNEX_USER_ENV:-}\" ] && [ -r \"$TARNEX_USER_ENV\" ]; then\n"
                   "  . \"$TARNEX_USER_ENV\"\nfi\nunset TARNEX_USER_ENV\nalias EXIT=exit\n" +
                       kEchoNotice)) {
@@ -56,13 +50,13 @@ ProgramRequest InteractiveShellRequest(const std::string& shell_path, const std:
     // zsh reads .zshenv and .zshrc from ZDOTDIR: ours source the user's own (from the user's
     // ZDOTDIR, else HOME, never ours again), then add EXIT.
     const bool ok =
-        WriteFile(setup_dir + "/.zshenv",
+        WriteWholeFile(setup_dir + "/.zshenv",
                   "_tarnex_dir=$ZDOTDIR\n"
                   "ZDOTDIR=${TARNEX_USER_ZDOTDIR:-$HOME}\nunset TARNEX_USER_ZDOTDIR\n"
                   "[ \"$ZDOTDIR\" != \"$_tarnex_dir\" ] && [ -f \"$ZDOTDIR/.zshenv\" ] && "
                   ". \"$ZDOTDIR/.zshenv\"\n"
                   "_tarnex_user_dir=$ZDOTDIR\nZDOTDIR=$_tarnex_dir\n") &&
-        WriteFile(setup_dir + "/.zshrc",
+        WriteWholeFile(setup_dir + "/.zshrc",
                   "ZDOTDIR=$_tarnex_user_dir\n"
                   "[ \"$ZDOTDIR\" != \"$_tarnex_dir\" ] && [ -f \"$ZDOTDIR/.zshrc\" ] && "
                   ". \"$ZDOTDIR/.zshrc\"\n"

@@ -1,6 +1,5 @@
 // PNG files in the web build, which has no libpng: written with the stored encoder.
-#include <fstream>
-
+#include "console/files.h"
 #include "console/png_codec.h"
 #include "console/png_stored.h"
 
@@ -9,10 +8,7 @@ namespace tarnex {
 bool WritePngImage(const std::string& path, int width, int height, const uint8_t* buffer,
                    int row_stride, const uint8_t* colormap, int entries) {
   const std::string bytes = EncodeStoredPng(width, height, buffer, row_stride, colormap, entries);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return WriteWholeFile(path, bytes);
 }
 
 // The program in the browser only writes pictures (F12); it reads none.
