@@ -47,7 +47,10 @@ RATIOS = [(1, 1400, 1000, False), (1.25, 1400, 1000, True), (1.5, 1400, 1000, Fa
 # canvas pixel a square of `k` device pixels; the number of device pixels that differ, or -1
 # when the canvas changed since the screenshot (a blink).
 COMPARE_DRAWN = '''
-const [shot, k, part, paints, done] = arguments;
+const [shot, k, part, paints] = arguments;
+const done = arguments[arguments.length - 1];
+// Exactly at its box's corner (where a selection and a tap take it to be), or rounded either way.
+const exact = arguments.length > 5 && arguments[4];
 const canvas = document.getElementById('screen');
 const [px, py, pw, ph] = part;
 const want = canvas.getContext('2d').getImageData(px, py, pw, ph).data;
@@ -62,10 +65,10 @@ image.decode().then(function () {
   scratch.height = image.height;
   const context = scratch.getContext('2d');
   context.drawImage(image, 0, 0);
-  // Where the browser put it: its box's corner in device pixels, rounded either way.
+  const at = v => exact ? [v * ratio] : [Math.floor(v * ratio), Math.ceil(v * ratio)];
   let fewest = Infinity;
-  for (const left of new Set([Math.floor(rect.left * ratio), Math.ceil(rect.left * ratio)]))
-    for (const top of new Set([Math.floor(rect.top * ratio), Math.ceil(rect.top * ratio)])) {
+  for (const left of new Set(at(rect.left)))
+    for (const top of new Set(at(rect.top))) {
       const drawn = context.getImageData(left + px * k, top + py * k, pw * k, ph * k).data;
       let differ = 0;
       for (let y = 0; y < ph * k && differ < fewest; ++y)

@@ -128,9 +128,22 @@ def refused(page, link, why, check, what):
     message = text_of(page, 'set-message')
     check(title == 'This problem set cannot be opened' and why in message and
           not visible(page, 'set-add'), '%s is refused: %s' % (what, message))
-    click(page, 'set-close')
-    check(stored(page) == before and '#' not in page.driver.current_url,
-          '%s: nothing is stored and the address is plain again' % what)
+    check(focused(page) == 'set-close' and '#' not in page.driver.current_url and
+          'set=' not in page.driver.current_url,
+          '%s: Close has the focus and the address is plain at once (%s, %s)'
+          % (what, focused(page), page.driver.current_url))
+    page.press('{Esc}')
+    check(not visible(page, 'set-panel') and focused(page) == 'screen',
+          '%s: Esc closes the panel and the keys go back to the screen (%s)'
+          % (what, focused(page)))
+    check(stored(page) == before, '%s: nothing is stored' % what)
+
+
+def focused(page):
+    """The id of the element with the focus; "screen" for the canvas or the typing box."""
+    return page.js("const e = document.activeElement;"
+                   "return e === Page.canvas || e === document.getElementById('typing') ?"
+                   " 'screen' : e.id;")
 
 
 def test(page, script_tool, help_dir, work, check):
@@ -211,11 +224,18 @@ def test(page, script_tool, help_dir, work, check):
               names == ['GLOBAL1 (%d bytes)' % len(global1), 'MACROF1 (%d bytes)' % len(MACROF1)],
               'the link shows the title, the text and the files: %s %s' % (title, names))
         check(stored(student) == {}, 'nothing is stored before the click')
-        click(student, 'set-add')
-        added(student, 'the files added')
+        check(focused(student) == 'set-add', 'the panel takes the focus on Add to my files: %s'
+              % focused(student))
+        student.press('{Enter}')  # the panel's button, not the program's menu
+        added(student, 'the files added with Enter')
         check(stored(student) == {'GLOBAL1': global1, 'MACROF1': MACROF1},
-              'one click stores both files, byte for byte')
+              'Enter on Add stores both files, byte for byte')
+        check(student.driver.current_url == page.url and focused(student) == 'set-close',
+              'once added the set leaves the address and Close has the focus: %s %s'
+              % (student.driver.current_url, focused(student)))
         click(student, 'set-close')
+        check(focused(student) == 'screen', 'Close gives the keys back to the screen: %s'
+              % focused(student))
         check(student.driver.current_url == page.url, 'the link\'s set leaves the address: %s'
               % student.driver.current_url)
         check(student.in_store('GLOBAL1') == global1 and student.in_store('MACROF1') == MACROF1,

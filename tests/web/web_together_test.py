@@ -177,16 +177,17 @@ def sharing_on_phones(page, check):
     page.emulate(1400, 1100)
 
 
-def drawn_exactly(page):
+def drawn_exactly(page, at_box=False):
     """Device pixels of the screen drawn otherwise than as k x k squares of the canvas's
-    pixels (a screenshot against the canvas), k and the canvas's height."""
+    pixels (a screenshot against the canvas), and k; with `at_box`, exactly at the corner of
+    its box rather than rounded either way."""
     k, height = page.js("return [Module.tarnexDevicePixels, document.getElementById('screen')"
                         ".height];")
     differ = -1
     for _ in range(20):  # until no blink falls between the two looks
         paints = page.js('return Module.tarnexPaints')
         differ = page.driver.execute_async_script(COMPARE_DRAWN, page.screenshot(), k,
-                                                  [0, 0, 640, height], paints)
+                                                  [0, 0, 640, height], paints, at_box)
         if differ >= 0:
             break
     return differ, k
@@ -219,12 +220,28 @@ def phones_on_their_side(page, check):
     page.emulate(1400, 1100)
 
 
+def drawn_at_its_box(page, check):
+    """Phones whose centring margin is a fraction of a CSS pixel (27.5 at 375 wide): the
+    screen is painted where its box is, so that a selection and a tap fall on the cells seen."""
+    for width, height, ratio in ((375, 667, 2), (360, 640, 3), (414, 896, 2)):
+        page.emulate(width, height, ratio, touch=True, mobile=True)
+        page.load()
+        differ, k = drawn_exactly(page, at_box=True)
+        left, top = page.js("const r = document.getElementById('screen')"
+                            ".getBoundingClientRect(); return [r.left, r.top];")
+        check(differ == 0, 'at %dx%d, ratio %s, the screen is painted at its box\'s corner '
+              '(%.3f, %.3f), %s device pixels a pixel (%s differ)'
+              % (width, height, ratio, left, top, k, differ))
+    page.emulate(1400, 1100)
+
+
 def test(page, script_tool, help_dir, work, check):
     down = headless_picture(script_tool, help_dir, work, 'down', '{Down}')
     selection_and_keys(page, down, check)
     selection_and_fit(page, check)
     sharing_on_phones(page, check)
     phones_on_their_side(page, check)
+    drawn_at_its_box(page, check)
 
 
 if __name__ == '__main__':

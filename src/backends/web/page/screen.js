@@ -6,12 +6,18 @@
 
   // A length in CSS pixels near `devicePixels` (stepping by `step`) that is a whole number of
   // device pixels and that the browser's layout holds exactly (it counts in 1/64 CSS pixels).
+  // A whole CSS pixel less than one CSS pixel away comes first: Chrome paints a scaled box at
+  // a half CSS pixel a device pixel off its layout box, where selection and taps take it to be.
   function onDevicePixel(devicePixels, ratio, step) {
-    for (let n = devicePixels, tries = 0; n >= 0 && tries < 64; n += step, ++tries) {
-      const css = Math.round(n / ratio * 64) / 64;
-      if (Math.abs(css * ratio - n) < 1e-6) return css;
-    }
-    return devicePixels / ratio;
+    const near = function (unit, tries) {
+      for (let n = devicePixels; n >= 0 && tries > 0; n += step, --tries) {
+        const css = Math.round(n / ratio / unit) * unit;
+        if (Math.abs(css * ratio - n) < 1e-6) return css;
+      }
+      return null;
+    };
+    const css = near(1, Math.floor(ratio)) ?? near(1 / 64, 64);
+    return css === null ? devicePixels / ratio : css;
   }
 
   // The largest size that fits the window beside the bars at which each of the picture's

@@ -27,6 +27,9 @@
     Page.element('set-add').hidden = !!set.message;
     Page.element('set-question').hidden = true;
     Page.element('set-panel').hidden = false;
+    if (set.message) forget();  // a refused set is not offered again by a reload
+    // The panel takes the keys while it shows: Enter presses its button, not the program's.
+    Page.element(set.message ? 'set-close' : 'set-add').focus();
   }
 
   function note(name, text) {
@@ -38,6 +41,7 @@
     Page.element('set-question-text').textContent =
         'You have a ' + name + ' that differs from the set\'s.';
     Page.element('set-question').hidden = false;
+    Page.element('set-keep').focus();
     return new Promise(function (resolve) {
       answer = function (choice) {
         answer = null;
@@ -51,6 +55,7 @@
     const set = shown;
     shown = null;
     Page.element('set-add').hidden = true;
+    Page.element('set-close').focus();
     const take = [];
     for (const file of set.files) {
       const mine = await Page.sets.readStored(file.name);
@@ -61,6 +66,7 @@
       } else {
         const choice = await ask(file.name);
         Page.element('set-question').hidden = true;
+        Page.element('set-close').focus();
         if (choice === 'close') return;  // closed at the question: nothing is stored
         if (choice === 'take') take.push(file);
         else note(file.name, 'yours is kept');
@@ -69,6 +75,7 @@
     try {
       await Page.sets.writeStored(take);
       for (const file of take) note(file.name, 'added');
+      forget();  // added: a reload has nothing to ask
       say(take.length ? 'Added. F1 in Global Load, Alt+L on a macro key or the graph\'s ' +
                         'Load finds them.' : 'Nothing to add.');
     } catch (error) {
@@ -114,13 +121,19 @@
     Page.element('set-add').onclick = add;
     Page.element('set-keep').onclick = function () { if (answer) answer('keep'); };
     Page.element('set-take').onclick = function () { if (answer) answer('take'); };
-    Page.element('set-close').onclick = function () {
+    const close = function () {
       if (answer) answer('close');
       shown = null;
       Page.element('set-panel').hidden = true;
       forget();
       Page.refocus();
     };
+    Page.element('set-close').onclick = close;
+    Page.element('set-panel').addEventListener('keydown', function (event) {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      close();
+    });
     Page.element('open-set-button').onclick = function () {
       Page.element('set-file').click();
       Page.refocus();  // keys reach the program after the chooser, chosen or cancelled
