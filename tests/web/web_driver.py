@@ -263,10 +263,13 @@ class Page:
             time.sleep(0.03)
         return fewest if fewest is not None else -1
 
-    def emulate(self, width, height, ratio=1, touch=False, mobile=False):
-        """A device by the DevTools protocol: its viewport, pixel ratio and touch screen."""
-        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile})
+    def emulate(self, width, height, ratio=1, touch=False, mobile=False, screen=None):
+        """A device by the DevTools protocol: its viewport, pixel ratio and touch screen; its
+        screen's size (width, height) where the view is smaller (a phone's keyboard up)."""
+        metrics = {'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile}
+        if screen:
+            metrics.update(screenWidth=screen[0], screenHeight=screen[1])
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', metrics)
         self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
                                     {'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
 

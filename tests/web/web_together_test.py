@@ -235,6 +235,38 @@ def drawn_at_its_box(page, check):
     page.emulate(1400, 1100)
 
 
+def keyboard_up(page, check):
+    """A phone upright with its keyboard up (the view 340 of its 667 pixels high): while the
+    screen takes the typing, the tools give way and the screen is larger, in view above the key
+    bar; they come back when the typing ends. A phone with its keyboard down keeps them."""
+    looks = ("const t = document.getElementById('tools'), r = document.getElementById('screen')"
+             ".getBoundingClientRect(); return [t.offsetHeight, Module.tarnexScale, r.bottom,"
+             " document.getElementById('key-bar').getBoundingClientRect().bottom];")
+    page.emulate(375, 667, 2, touch=True, mobile=True)
+    page.load()
+    page.tap(*cell_point(page, 20, 40))
+    page.until("return document.activeElement.id === 'typing'", what='the typing box')
+    tools = page.js(looks)[0]
+    check(tools > 0, 'with the keyboard down the tools stay while typing (%s px high)' % tools)
+    page.emulate(375, 340, 2, touch=True, mobile=True, screen=(375, 667))
+    page.load()
+    before = page.js(looks)
+    page.tap(*cell_point(page, 20, 40))
+    page.until("return document.activeElement.id === 'typing'", what='the typing box')
+    during = page.js(looks)
+    check(before[0] > 0 and during[0] == 0 and during[1] > before[1] and
+          during[2] <= 340 and during[3] <= 340,
+          'with the keyboard up the tools give way while typing and the screen grows, in view '
+          '(tools, scale, screen and key bar bottoms: %s to %s)'
+          % ([round(v, 3) for v in before], [round(v, 3) for v in during]))
+    page.js("document.getElementById('typing').blur();")
+    after = page.js(looks)
+    check(after[0] == before[0] and after[1] == before[1],
+          'the typing ended, the tools come back and the screen is as before (%s)'
+          % [round(v, 3) for v in after])
+    page.emulate(1400, 1100)
+
+
 def test(page, script_tool, help_dir, work, check):
     down = headless_picture(script_tool, help_dir, work, 'down', '{Down}')
     selection_and_keys(page, down, check)
@@ -242,6 +274,7 @@ def test(page, script_tool, help_dir, work, check):
     sharing_on_phones(page, check)
     phones_on_their_side(page, check)
     drawn_at_its_box(page, check)
+    keyboard_up(page, check)
 
 
 if __name__ == '__main__':

@@ -29,6 +29,11 @@
     if (!canvas) return;
     const ratio = window.devicePixelRatio || 1;
     const FRAME = 3;  // CSS pixels each side for the focus frame
+    // A phone's keyboard up (the view far lower than the device's screen) while it types
+    // into the program: the tools give way, so that the screen keeps its size.
+    const typing = document.activeElement === Page.element('typing');
+    document.body.classList.toggle('keyboard-up',
+                                   typing && window.innerHeight < 0.75 * window.screen.height);
     let room = window.innerHeight - 2 * FRAME - 1;  // a device pixel, at most, to align
     for (const id of ['progress', 'key-bar', 'tools']) {
       const bar = Page.element(id);

@@ -48,6 +48,7 @@
     Page.typingInUse = true;
     Page.element('stage').classList.add('typing');
     typing.focus({ preventScroll: true });
+    Page.fit();
   };
 
   Page.setUpTyping = function () {
@@ -57,6 +58,7 @@
     typing.addEventListener('compositionend', settle);
     typing.addEventListener('blur', function () {
       Page.element('stage').classList.remove('typing');
+      Page.fit();
     });
     const canvas = Page.canvas;
     let moved = false;
