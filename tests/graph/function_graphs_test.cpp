@@ -11,6 +11,7 @@
 #include "console/number_text.h"
 #include "golden_image.h"
 #include "graph/graph_files.h"
+#include "graph/function_table_fixture.h"
 
 namespace tarnex::graph {
 namespace {
@@ -29,13 +30,7 @@ class FunctionGraphsTest : public calc::CalcFixture {
  protected:
   void Table(FunctionPlot plot, const char* functions, const char* minimum, const char* maximum,
              const char* factor) {
-    FunctionTable& t = session.function_table;
-    SetTableDefaults(t, plot);
-    t.functions = functions;
-    t.minimum = minimum;
-    t.maximum = maximum;
-    t.point_factor = factor;
-    t.initialised = true;
+    FillFunctionTable(session.function_table, plot, functions, minimum, maximum, factor);
   }
   void Branch() {
     session.registers.re[2] = kR;

@@ -15,6 +15,7 @@
 #include "console/number_text.h"
 #include "golden_image.h"
 #include "graph/function_sweep.h"
+#include "graph/function_table_fixture.h"
 #include "graph/plot_mapping.h"
 
 namespace tarnex::graph {
@@ -44,13 +45,7 @@ class OverlayOnPlots : public calc::CalcFixture {
 
   void Table(FunctionPlot plot, const char* functions, const char* minimum, const char* maximum,
              const char* factor) {
-    FunctionTable& t = session.function_table;
-    SetTableDefaults(t, plot);
-    t.functions = functions;
-    t.minimum = minimum;
-    t.maximum = maximum;
-    t.point_factor = factor;
-    t.initialised = true;
+    FillFunctionTable(session.function_table, plot, functions, minimum, maximum, factor);
   }
   void RlcBranch(float r) {
     session.registers.re[2] = r;

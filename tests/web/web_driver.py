@@ -294,6 +294,24 @@ class Page:
             f.write(base64.b64decode(data.split(',', 1)[1]))
 
 
+def wait_file(path, seconds=10):
+    """Whether a download has come whole to `path` within `seconds`."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if os.path.exists(path) and not os.path.exists(path + '.crdownload'):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def loads_as(page, picture, what, check):
+    """The canvas shows the headless picture; the canvas is kept beside it when not."""
+    differ = page.shows(picture)
+    if differ:
+        page.save_canvas(picture.replace('.png', '-canvas.png'))
+    check(differ == 0, '%s (%s pixels differ)' % (what, differ))
+
+
 def run(name, body):
     """A browser test from its command line (WEB_DIR TARNEX_SCRIPT HELP_DIR): body(page,
     script_tool, help_dir, work, check) with a fresh browser on the page, a scratch directory

@@ -52,23 +52,6 @@ def listed(page):
                    ".map(e => e.textContent);")
 
 
-def wait_file(path, seconds=10):
-    end = time.time() + seconds
-    while time.time() < end:
-        if os.path.exists(path) and not os.path.exists(path + '.crdownload'):
-            return True
-        time.sleep(0.05)
-    return False
-
-
-def loads_as(page, picture, what, check):
-    """The canvas shows the headless picture; the canvas is kept beside it when not."""
-    differ = page.shows(picture)
-    if differ:
-        page.save_canvas(picture.replace('.png', '-canvas.png'))
-    check(differ == 0, '%s (%s pixels differ)' % (what, differ))
-
-
 def test(page, script_tool, help_dir, work, check):
     # The headless back end's files and pictures for the same keys.
     saved = os.path.join(work, 'saved')
@@ -97,7 +80,7 @@ def test(page, script_tool, help_dir, work, check):
           % listed(page))
     check(stored(page, 'GLOBAL1') == global1, 'after a reload GLOBAL1 is unchanged')
     page.keys(LOAD_1)
-    loads_as(page, os.path.join(saved, 'load1.png'), 'GLOBAL1 loads back with the same values',
+    web_driver.loads_as(page, os.path.join(saved, 'load1.png'), 'GLOBAL1 loads back with the same values',
              check)
 
     # A file from the desktop, uploaded through the bar, then loaded.
@@ -110,7 +93,7 @@ def test(page, script_tool, help_dir, work, check):
     page.js("arguments[0].hidden = true; document.getElementById('screen').focus();", upload)
     page.wait_idle()
     page.keys(LOAD_2)
-    loads_as(page, os.path.join(saved, 'load2.png'), 'an uploaded GLOBAL2 loads', check)
+    web_driver.loads_as(page, os.path.join(saved, 'load2.png'), 'an uploaded GLOBAL2 loads', check)
 
     # Download gives the stored bytes; Delete asks, removes, and stays so after a reload.
     page.reload()
@@ -118,7 +101,7 @@ def test(page, script_tool, help_dir, work, check):
     row = [r for r in rows if r.find_element('css selector', '.name').text == 'GLOBAL1'][0]
     row.find_element('xpath', ".//button[text()='Download']").click()
     got = os.path.join(page.downloads, 'GLOBAL1')
-    check(wait_file(got) and open(got, 'rb').read() == global1, 'Download gives GLOBAL1 as stored')
+    check(web_driver.wait_file(got) and open(got, 'rb').read() == global1, 'Download gives GLOBAL1 as stored')
     row.find_element('xpath', ".//button[text()='Delete']").click()
     page.driver.switch_to.alert.accept()
     page.until("return !Array.from(document.querySelectorAll("
@@ -132,7 +115,7 @@ def test(page, script_tool, help_dir, work, check):
     page.wait_idle()
     page.keys('{F12}')
     snapshot = os.path.join(page.downloads, 'SCREEN01.TXT')
-    check(wait_file(snapshot) and 'Electrical Circuits Calculator' in open(snapshot).read(),
+    check(web_driver.wait_file(snapshot) and 'Electrical Circuits Calculator' in open(snapshot).read(),
           'F12 offers SCREEN01.TXT for download at once')
     tones = page.until('return window.tarnexTones.length && window.tarnexTones', what='a tone')
     check(tones == [['square', 800]], 'F12 beeps one 800 Hz square wave: %s' % tones)
@@ -141,7 +124,7 @@ def test(page, script_tool, help_dir, work, check):
     page.reload()
     page.keys(web_driver.PLOT_KEYS + '{F12}')
     picture = os.path.join(page.downloads, 'SCREEN02.PNG')
-    check(wait_file(picture) and page.differing_pixels(picture) == 0,
+    check(web_driver.wait_file(picture) and page.differing_pixels(picture) == 0,
           'F12 on a plot offers SCREEN02.PNG, the plot as the canvas shows it')
 
     # The Global values report in the print view, and the print dialogue asked for.

@@ -185,7 +185,7 @@ def test(page, script_tool, help_dir, work, check):
           % (len(link), len(cli_link)))
     click(page, 'share-download')
     got = os.path.join(page.downloads, 'Bridge-balance.tarnexset')
-    check(wait_download(got) and open(got, 'rb').read() == set_bytes,
+    check(web_driver.wait_file(got) and open(got, 'rb').read() == set_bytes,
           'the set file the page offers is the one tarnex-script writes')
     click(page, 'share-copy')
     page.until("return document.getElementById('share-message').textContent.includes('copied')",
@@ -210,7 +210,7 @@ def test(page, script_tool, help_dir, work, check):
           % text_of(page, 'share-message'))
     click(page, 'share-download')
     big_set = os.path.join(page.downloads, 'Big-plot.tarnexset')
-    check(wait_download(big_set), 'the big set downloads')
+    check(web_driver.wait_file(big_set), 'the big set downloads')
     click(page, 'share-close')
 
     # A student's browser, knowing nothing but the link.
@@ -245,7 +245,7 @@ def test(page, script_tool, help_dir, work, check):
               stored(student) == {'GLOBAL1': global1, 'MACROF1': MACROF1},
               'after a reload nothing is asked and the files are still there')
         student.keys(LOAD_FILES)
-        loads_as(student, os.path.join(lecturer, 'loaded.png'),
+        web_driver.loads_as(student, os.path.join(lecturer, 'loaded.png'),
                  'the files load in the program: the bridge\'s registers and the transfer '
                  'function on the screen', check)
 
@@ -325,23 +325,6 @@ def test(page, script_tool, help_dir, work, check):
                 'a ?set= file that is not there')
     finally:
         server.close()
-
-
-def wait_download(path):
-    import time
-    end = time.time() + 10
-    while time.time() < end:
-        if os.path.exists(path) and not os.path.exists(path + '.crdownload'):
-            return True
-        time.sleep(0.05)
-    return False
-
-
-def loads_as(page, picture, what, check):
-    differ = page.shows(picture)
-    if differ:
-        page.save_canvas(picture.replace('.png', '-canvas.png'))
-    check(differ == 0, '%s (%s pixels differ)' % (what, differ))
 
 
 if __name__ == '__main__':
